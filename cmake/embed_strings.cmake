@@ -1,0 +1,12 @@
+# Turns every assets/i18n/<locale>.json into a raw string literal, so the table ships inside the program.
+file(GLOB files ${IN_DIR}/*.json)
+list(SORT files)
+set(body "// Generated from assets/i18n; do not edit.\n#include <map>\n#include <string>\nnamespace ixa::i18n_data {\nconst std::map<std::string, std::string>& embeddedTables() {\n  static const std::map<std::string, std::string> tables = {\n")
+foreach(f ${files})
+  get_filename_component(name ${f} NAME_WE)
+  file(READ ${f} content)
+  string(APPEND body "    {\"${name}\", R\"IXAJSON(${content})IXAJSON\"},\n")
+endforeach()
+string(APPEND body "  };\n  return tables;\n}\n}  // namespace ixa::i18n_data\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,56 @@
+#include "command_registry.h"
+
+#include <algorithm>
+
+#include "utils/global_var.h"
+
+namespace dsptool {
+
+Args::Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w.rfind("--", 0) == 0 || (w.size() == 2 && w[0] == '-' && w[1] != '-')) {
+      if (std::find(valueOptions.begin(), valueOptions.end(), w) == valueOptions.end()) {
+        throw ToolError("unknown option " + w);
+      }
+      if (i + 1 >= words.size()) throw ToolError("option " + w + " needs a value");
+      options_[w] = words[++i];
+    } else {
+      positional_.push_back(w);
+    }
+  }
+}
+
+const std::string& Args::at(std::size_t n, const std::string& what) const {
+  if (n >= positional_.size()) throw ToolError("missing " + what);
+  return positional_[n];
+}
+
+std::optional<std::string> Args::option(const std::string& name) const {
+  const auto it = options_.find(name);
+  if (it == options_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string Args::option(const std::string& name, const std::string& fallback) const {
+  return option(name).value_or(fallback);
+}
+
+std::map<std::string, Command>& commands() {
+  static std::map<std::string, Command> all;
+  return all;
+}
+
+bool registerCommand(const std::string& name, Command command) {
+  commands()[name] = std::move(command);
+  return true;
+}
+
+void selectFlavourOption(const Args& args) {
+  const std::string key = args.option("--flavour", "ixausb");
+  const ixa::CustomDefaults* flavour = ixa::flavorByKey(key);
+  if (flavour == nullptr) throw ToolError("unknown flavour " + key + " (ixausb or dummy)");
+  ixa::selectFlavor(*flavour);
+}
+
+}  // namespace dsptool

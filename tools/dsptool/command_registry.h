@@ -1,0 +1,51 @@
+#pragma once
+// dsptool commands: each unit registers its commands with DSPTOOL_COMMAND.
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace dsptool {
+
+// Parsed command line of one command: positional words and "--name value" options.
+class Args {
+ public:
+  Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions);
+  const std::vector<std::string>& positional() const { return positional_; }
+  // The n-th positional word, or a usage error naming `what`.
+  const std::string& at(std::size_t n, const std::string& what) const;
+  std::optional<std::string> option(const std::string& name) const;
+  std::string option(const std::string& name, const std::string& fallback) const;
+
+ private:
+  std::vector<std::string> positional_;
+  std::map<std::string, std::string> options_;
+};
+
+// A failure that the tool reports as one line on standard error, exit status 1.
+struct ToolError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+using CommandFn = std::function<int(const Args&)>;
+
+struct Command {
+  std::string usage;
+  std::vector<std::string> valueOptions;  // options that take a value, e.g. "--flavour"
+  CommandFn run;
+};
+
+std::map<std::string, Command>& commands();
+bool registerCommand(const std::string& name, Command command);
+
+// Selects the flavour named by --flavour (default "ixausb"); unknown names are a ToolError.
+void selectFlavourOption(const Args& args);
+
+}  // namespace dsptool
+
+#define DSPTOOL_CAT2(a, b) a##b
+#define DSPTOOL_CAT(a, b) DSPTOOL_CAT2(a, b)
+#define DSPTOOL_COMMAND(name, ...) \
+  static const bool DSPTOOL_CAT(dsptoolRegistered_, __LINE__) = ::dsptool::registerCommand(name, __VA_ARGS__)
