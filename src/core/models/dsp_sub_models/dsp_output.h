@@ -1,0 +1,74 @@
+#pragma once
+// One output of a DSP device: attenuation, slope and VHF attenuation.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "utils/json_helper.h"
+
+namespace ixa {
+
+// How an output's attenuation value is presented and edited.
+enum class OutputAttenuationType { ONOFF, ATTEN, AMPLIF, LEVEL };
+
+const std::vector<std::string>& outputAttenuationTypeNames();
+const std::string& toString(OutputAttenuationType type);
+
+struct Output {
+  struct _Attenuation {
+    bool support = false;
+    bool userChange = false;
+    OutputAttenuationType type = OutputAttenuationType::ONOFF;
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+    std::int64_t step = 0;
+    std::int64_t floor = 0;
+    std::int64_t value = 0;
+
+    static _Attenuation fromJson(const Json& json);
+    Json toJson() const;
+    bool operator==(const _Attenuation&) const = default;
+  };
+
+  struct _Slope {
+    bool support = false;
+    bool userChange = false;
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+    std::int64_t step = 0;
+    std::int64_t value = 0;
+
+    static _Slope fromJson(const Json& json);
+    Json toJson() const;
+    bool operator==(const _Slope&) const = default;
+  };
+
+  // Attenuation applied to the VHF part of the output.
+  struct _AttenuationVhf {
+    bool support = false;
+    bool userChange = false;
+    std::int64_t min = 0;
+    std::int64_t max = 0;
+    std::int64_t step = 0;
+    std::int64_t value = 0;
+
+    static _AttenuationVhf fromJson(const Json& json);
+    Json toJson() const;
+    bool operator==(const _AttenuationVhf&) const = default;
+  };
+
+  std::int64_t id = 0;
+  std::string name;
+  _Attenuation att;
+  _Slope slope;
+  _AttenuationVhf attvhf;
+
+  static Output fromJson(const Json& json);
+  Json toJson() const;
+  // Working copy for the editors, independent of the original.
+  static Output from(const Output& output);
+
+  bool operator==(const Output&) const = default;
+};
+
+}  // namespace ixa

@@ -1,0 +1,142 @@
+#pragma once
+// What every FileStore must do, run against each implementation: include this in exactly one
+// test source per test program and instantiate FileStoreContract with a factory.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "services/file_store.h"
+
+namespace ixa {
+
+// One implementation under test: a readable name (for test listings) and how to make one.
+struct FileStoreFactory {
+  std::string name;
+  std::function<std::unique_ptr<FileStore>()> make;
+
+  friend void PrintTo(const FileStoreFactory& factory, std::ostream* out) { *out << factory.name; }
+};
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class ScratchFolder final {
+ public:
+  ScratchFolder() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("ixa-files-" + std::to_string(random()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // Names of everything directly inside the folder.
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::vector<std::uint8_t> bytesOnDisk(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void putOnDisk(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class FileStoreContract : public ::testing::TestWithParam<FileStoreFactory> {
+ protected:
+  std::unique_ptr<FileStore> store = GetParam().make();
+  ScratchFolder folder;
+};
+
+TEST_P(FileStoreContract, WriteThenReadGivesTheSameBytes) {
+  std::vector<std::uint8_t> everyByte(256);
+  for (std::size_t i = 0; i < everyByte.size(); ++i) everyByte[i] = static_cast<std::uint8_t>(i);
+  std::vector<std::uint8_t> large(300 * 1024);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<std::uint8_t>(i * 7 + 3);
+  const std::vector<std::vector<std::uint8_t>> contents = {{}, {0x00}, everyByte, large};
+  for (const auto& content : contents) {
+    SCOPED_TRACE(content.size());
+    const std::string path = folder.file("image.txt");
+    const FileWriteResult written = store->writeAll(path, content);
+    ASSERT_TRUE(written) << written.error;
+    EXPECT_EQ(bytesOnDisk(path), content);
+    const FileReadResult read = store->readAll(path);
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_EQ(*read.bytes, content);
+    EXPECT_TRUE(read.error.empty());
+  }
+}
+
+TEST_P(FileStoreContract, WriteReplacesALongerFileWithExactlyTheNewBytes) {
+  const std::string path = folder.file("config.txt");
+  putOnDisk(path, std::string(1000, 'x'));
+  const std::vector<std::uint8_t> image = {1, 2, 3};
+  ASSERT_TRUE(store->writeAll(path, image));
+  EXPECT_EQ(bytesOnDisk(path), image);
+}
+
+TEST_P(FileStoreContract, SuccessfulWriteLeavesOnlyTheTargetInTheFolder) {
+  const std::vector<std::uint8_t> image = {9, 8, 7};
+  ASSERT_TRUE(store->writeAll(folder.file("a.txt"), image));
+  ASSERT_TRUE(store->writeAll(folder.file("a.txt"), image));
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"a.txt"});
+}
+
+TEST_P(FileStoreContract, FailedWriteReportsThePathAndCreatesNothing) {
+  putOnDisk(folder.file("plain-file"), "keep");
+  std::filesystem::create_directory(folder.path() / "existing-folder");
+  const struct {
+    const char* what;
+    std::string path;
+  } cases[] = {
+      {"folder does not exist", folder.file("missing/out.txt")},
+      {"parent is a plain file", folder.file("plain-file/out.txt")},
+      {"target is a folder", folder.file("existing-folder")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FileWriteResult result = store->writeAll(c.path, std::vector<std::uint8_t>{1, 2});
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find(c.path), std::string::npos) << result.error;
+    EXPECT_EQ(folder.entries(), (std::set<std::string>{"plain-file", "existing-folder"}));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "existing-folder"));
+    EXPECT_EQ(bytesOnDisk(folder.file("plain-file")),
+              (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
+  }
+}
+
+TEST_P(FileStoreContract, ReadOfMissingFileOrFolderFailsNamingThePath) {
+  std::filesystem::create_directory(folder.path() / "sub");
+  for (const std::string& path : {folder.file("nothing.txt"), folder.file("sub")}) {
+    SCOPED_TRACE(path);
+    const FileReadResult read = store->readAll(path);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
+  }
+}
+
+}  // namespace ixa
