@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include "i18n/strings.h"
+#include "platform/usb/libusb_enumerator.h"
 #include "ui/main_window.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   ixa::selectFlavor(ixa::IxaUsbDefaults());
   // 4. Greeting.
   ixa::logSuccess(ixa::t().hello("main IXA USB"), "main IXA USB");
+  // 5. USB start-up: logs its own failures and never stops the program.
+  ixa::OrvUsbInitialize();
 
   ixa::ui::MainWindow window(ixa::FlavorDefaults());
   window.show();

@@ -1,0 +1,24 @@
+#pragma once
+// The libusb side of discovery: the default context, started once, and the device list.
+#include "usb/usb_enumerator.h"
+
+namespace ixa {
+
+class LibusbEnumerator final : public UsbEnumerator {
+ public:
+  // libusb_init on the default context, once per process; the context is never released.
+  void initialize() override;
+  // libusb_get_device_list on the default context (starting it first when needed).
+  std::vector<UsbDeviceRecord> enumerate() override;
+};
+
+// Starts the default context once and answers libusb_init's result of that first call.
+int libusbInitDefaultContext();
+
+// The process-wide enumerator used by start-up and by the hot-plug reactions.
+UsbEnumerator& libusbEnumerator();
+
+// Start-up of the USB link over libusb (see usb/usb_utils.h). Never throws.
+void OrvUsbInitialize();
+
+}  // namespace ixa

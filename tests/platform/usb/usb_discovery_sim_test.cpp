@@ -1,0 +1,99 @@
+// Enumeration, attach tests and hot-plug notifications through the real libusb.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <ostream>
+
+#include "platform/usb/usb_hotplug_notifier.h"
+#include "simulated_programmer.h"
+#include "simulated_usb_bus.h"
+#include "usb_sim_fixture.h"
+
+namespace ixa {
+// Readable test names for the parameter.
+void PrintTo(UsbHotplugNotifier::Source source, std::ostream* out) {
+  *out << (source == UsbHotplugNotifier::Source::Automatic ? "libusb hot-plug" : "polling");
+}
+}  // namespace ixa
+
+namespace ixa::sim {
+namespace {
+
+constexpr std::uint16_t kPid = 0x0456;
+
+// Runs Qt's loop until `done` answers true (or 5 s pass).
+bool processEventsUntil(const std::function<bool()>& done) {
+  return waitUntil([&] {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+  });
+}
+
+using UsbDiscoverySimTest = UsbSimTest;
+
+TEST_F(UsbDiscoverySimTest, EnumerationListsTheProgrammerWithItsDescriptor) {
+  SimulatedProgrammer programmer({.productId = kPid});
+
+  const std::vector<UsbDeviceRecord> records = libusbEnumerator().enumerate();
+
+  const UsbDeviceRecord expected{std::to_string(programmer.deviceNumber()), 0x04D8, kPid, 1};
+  EXPECT_NE(std::find(records.begin(), records.end(), expected), records.end());
+}
+
+TEST_F(UsbDiscoverySimTest, AttachTestsAnswerFromTheEnumeration) {
+  SimulatedProgrammer ours({.productId = kPid});
+  SimulatedProgrammer foreign({.vendorId = 0x1234, .productId = 0x0789});
+  OrvUsbInitialize();
+
+  EXPECT_TRUE(orvUsbCheckIfAttached({"DSP", kOrvUsbVendorId, kPid, false}));
+  EXPECT_TRUE(orvUsbCheckIfAttachedFromPidVid(kPid));
+  EXPECT_FALSE(orvUsbCheckIfAttached({"Other", kOrvUsbVendorId, 0x0789, false}));
+  EXPECT_TRUE(log.contains("[CHECK] device [DSP][1110] is attached!"));
+  EXPECT_TRUE(log.contains("[CHECK] device [Other][1929] is detached!"));
+}
+
+// Both sources of notifications must keep the attach flags current.
+class UsbHotplugSimTest : public UsbSimTest,
+                          public testing::WithParamInterface<UsbHotplugNotifier::Source> {};
+
+TEST_P(UsbHotplugSimTest, PlugUnplugAndReplugUpdateTheAttachFlags) {
+  OrvUsbInitialize();
+  orvDeviceUsbList().push_back({"DSP USB", kOrvUsbVendorId, kPid, false});
+  UsbHotplugNotifier notifier(GetParam(), std::chrono::milliseconds(50));
+  if (GetParam() == UsbHotplugNotifier::Source::Automatic) {
+    ASSERT_TRUE(notifier.usesLibusbHotplug());
+  }
+  QObject::connect(&notifier, &UsbHotplugNotifier::usbEvent, [&] {
+    orvUsbRefreshOnHotplug(notifier.lastEvent(), libusbEnumerator(), "devices_browser");
+  });
+  const auto attached = [] { return orvDeviceUsbList().front().attached; };
+
+  SimulatedProgrammer programmer({.productId = kPid});
+  ASSERT_TRUE(processEventsUntil(attached));
+  EXPECT_TRUE(log.contains("USB event: added"));
+  EXPECT_TRUE(log.contains("Testing 1110 = true"));
+
+  programmer.unplug();
+  ASSERT_TRUE(processEventsUntil([&] { return !attached(); }));
+  EXPECT_TRUE(log.contains("USB event: removed"));
+  EXPECT_TRUE(log.contains("Testing 1110 = false"));
+  ASSERT_TRUE(notifier.lastEvent().has_value());
+  EXPECT_EQ(notifier.lastEvent()->kind, UsbHotplugKind::Removed);
+  EXPECT_EQ(notifier.lastEvent()->number, programmer.deviceNumber());
+
+  programmer.replug();
+  EXPECT_TRUE(processEventsUntil(attached));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, UsbHotplugSimTest,
+                         testing::Values(UsbHotplugNotifier::Source::Automatic,
+                                         UsbHotplugNotifier::Source::Polling),
+                         [](const auto& info) {
+                           return info.param == UsbHotplugNotifier::Source::Automatic
+                                      ? "LibusbHotplug"
+                                      : "Polling";
+                         });
+
+}  // namespace
+}  // namespace ixa::sim
