@@ -76,8 +76,9 @@ struct OrvDeviceDsp : OrvDevice {
   // nothing. The DAB re-mapping reads the attached channelPlans, else `loadPlans` (the plans of
   // the load this decoding belongs to). Not transactional: a CodecError (image too short, record
   // number beyond the model's lists, layout key the version needs) leaves what was already set.
-  void fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image, const cfg_version& version,
-                          const Plan& plan, std::shared_ptr<const Channel_Plans> loadPlans = nullptr);
+  void fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image,
+                          const cfg_version& version, const Plan& plan,
+                          std::shared_ptr<const Channel_Plans> loadPlans = nullptr);
   // The configuration image of the model, `version.end` + 1 values; one-byte fields hold the
   // model's value as is (callers keep the low 8 bits; a value that does not fit was logged).
   // An unrecognised version yields {0}. Version 5 sets the first input's type to VHFUHF.

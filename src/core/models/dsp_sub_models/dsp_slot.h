@@ -62,16 +62,18 @@ struct Slot {
   static double getFrequencyMHz(const Plan& plan, InputType type, std::int64_t index);
   // Turn a frequency and a bandwidth read from an image (kHz) into inIndex / outIndex; 0 when
   // no channel of `table` (the plan's lookup table) matches. `bands` is slotAvailableBands.
-  void setFreqInputIndex(const Plan& plan, const std::vector<LookUpTableElement>& table, std::int64_t freqKHz,
-                         std::int64_t bandwidthKHz, const std::vector<std::int64_t>& bands);
-  void setFreqOutputIndex(const Plan& plan, const std::vector<LookUpTableElement>& table, std::int64_t freqKHz,
-                          std::int64_t bandwidthKHz, const std::vector<std::int64_t>& bands);
+  void setFreqInputIndex(const Plan& plan, const std::vector<LookUpTableElement>& table,
+                         std::int64_t freqKHz, std::int64_t bandwidthKHz,
+                         const std::vector<std::int64_t>& bands);
+  void setFreqOutputIndex(const Plan& plan, const std::vector<LookUpTableElement>& table,
+                          std::int64_t freqKHz, std::int64_t bandwidthKHz,
+                          const std::vector<std::int64_t>& bands);
   // Lowest / highest start channel for a slot of an input of `inputType`.
   static double getMinChannels(const Plan& plan, InputType inputType, bool dabSwitch);
   static double getMaxChannels(const Plan& plan, InputType inputType);
   // Display of a frequency or level adjustment: "-625KHz", "+7dB", "0dB".
-  static std::string getShiftValue(std::int64_t min, std::int64_t max, std::int64_t zero, std::int64_t value,
-                                   std::int64_t step, std::string_view unit);
+  static std::string getShiftValue(std::int64_t min, std::int64_t max, std::int64_t zero,
+                                   std::int64_t value, std::int64_t step, std::string_view unit);
   // Display of a bandwidth adjustment ("NARROW" ... "WIDE"); throws std::out_of_range when the
   // value, limited to [min, max], is not 0 to 4.
   static std::string getShiftValueString(std::int64_t min, std::int64_t max, std::int64_t value);

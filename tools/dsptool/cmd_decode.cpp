@@ -1,0 +1,51 @@
+// dsptool decode ID IMAGE [--flavour ixausb|dummy]: decodes a raw configuration image into the
+// description of model ID, with the layout version named by its cfgversion and the channel plan
+// its extras select, as a device load does; prints the model's JSON form with the passwords
+// masked (they never reach the screen).
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "command_registry.h"
+#include "models/orv_device.h"
+#include "models/orv_device_dsp.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
+#include "utils/debug_console.h"
+
+namespace {
+
+std::vector<std::uint8_t> readImage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw dsptool::ToolError("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int runDecode(const dsptool::Args& args) {
+  const std::string& id = args.at(0, "ID");
+  const std::string& imagePath = args.at(1, "IMAGE");
+  dsptool::selectFlavourOption(args);
+  const auto device = ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + id + ".json");
+  if (!device) throw dsptool::ToolError("no description for model " + id);
+  const auto plans =
+      std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
+  const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+  const ixa::cfg_version& version = versions.getVersionFromName(device->cfgversion);
+  const ixa::Plan& plan = plans->getPlan(device->extras.plans.value);
+
+  const std::vector<std::uint8_t> image = readImage(imagePath);
+  ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
+  device->fromBufferToDevice(image, version, plan, plans);
+
+  ixa::Json json = device->toJson();
+  json["info"]["psw_gbl"] = "***";
+  json["info"]["psw_usr"] = "***";
+  std::cout << json.dump(2) << '\n';
+  return 0;
+}
+
+}  // namespace
+
+DSPTOOL_COMMAND("decode", {.usage = "ID IMAGE [--flavour ixausb|dummy]",
+                           .valueOptions = {"--flavour"},
+                           .run = runDecode});
