@@ -31,6 +31,22 @@ void appendCharacter(std::string& text, std::uint8_t code) {
   }
 }
 
+// The width choice whose bandwidth the encoder writes for a slot starting at `inIndex`: the
+// inverse of the encoder's (bandIndex + 1) x channel spacing. Without it a multi-channel slot
+// read from a device would be written back one channel wide. 0 when nothing matches.
+std::int64_t widthChoiceFromBandwidth(const Plan& plan, std::int64_t inIndex, std::int64_t bandwidthKHz,
+                                      std::size_t choices) {
+  if (inIndex == plan.dab.index) return 0;
+  const std::int64_t step = inIndex < plan.dab.index ? plan.vhf.freqStep : plan.uhf.freqStep;
+  for (std::size_t j = 0; j < choices; ++j) {
+    const auto n = static_cast<std::int64_t>(j) + 1;
+    std::int64_t total = 0;
+    if (__builtin_mul_overflow(step, 1000 * n, &total)) break;
+    if (total == bandwidthKHz) return static_cast<std::int64_t>(j);
+  }
+  return 0;
+}
+
 class Decoder {
  public:
   Decoder(OrvDeviceDsp& device, std::span<const std::uint8_t> image, const cfg_version& version,
@@ -262,6 +278,7 @@ class Decoder {
     slot.bandIndex = 0;
     slot.setFreqInputIndex(plan_, table_, freqIn, bandwidth, device_.slotAvailableBands);
     slot.setFreqOutputIndex(plan_, table_, freqOut, bandwidth, device_.slotAvailableBands);
+    slot.bandIndex = widthChoiceFromBandwidth(plan_, slot.inIndex, bandwidth, device_.slotAvailableBands.size());
   }
 
   void slotV3(Slot& slot, std::int64_t c, std::int64_t k) {
@@ -291,6 +308,9 @@ class Decoder {
     slot.setFreqInputIndex(plan_, table_, freqIn, bandwidth, device_.slotAvailableBands);
     const std::int64_t freqOut = in_.signedRun("css.outputFreq", layout.outputFreq, c, 4, k);
     slot.setFreqOutputIndex(plan_, table_, freqOut, bandwidth, device_.slotAvailableBands);
+    // The encoder wrote the bandwidth less the model's correction; add it back to find the width.
+    slot.bandIndex = widthChoiceFromBandwidth(plan_, slot.inIndex, bandwidth + device_.freqOffset.value_or(0),
+                                              device_.slotAvailableBands.size());
     if (slot.flags) {
       const std::int64_t w =
           in_.word16("css.flags", neededKey(layout.flags, "css.flags", version_), c, k);

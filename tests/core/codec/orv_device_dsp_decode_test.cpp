@@ -214,8 +214,8 @@ TEST(DecodeV2, HandBuiltImageFillsEveryValue) {
 
   EXPECT_EQ(device.slots[0], slotWith(0, true, 0, 1, 2, 0));
   // 478 MHz is no channel; with the width of two UHF channels it is their common centre, so
-  // the slot starts on E21.
-  EXPECT_EQ(device.slots[1], slotWith(1, true, 1, 9, 9, 0));
+  // the slot starts on E21 and keeps its width of two channels.
+  EXPECT_EQ(device.slots[1], slotWith(1, true, 1, 9, 9, 1));
 
   EXPECT_TRUE(log.has(LogLevel::Info, "<<< CFG Versione 2 >>>"));
   EXPECT_TRUE(log.has(LogLevel::Warning, "barcode not present"));

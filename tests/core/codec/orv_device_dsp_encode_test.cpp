@@ -216,8 +216,8 @@ TEST(EncodeThenDecode, KnownModelsComeBack) {
     OrvDeviceDsp back = modelV2();
     back.fromBufferToDevice(device.encodeImage(layoutV2(), europe()), layoutV2(), europe());
     EXPECT_EQ(back.slots[0], device.slots[0]);
-    // A slot on a UHF input comes back on the channel it was on; its width is not read back.
-    EXPECT_EQ(back.slots[1], slotWith(1, true, 1, 9, 9, 0));
+    // A slot on a UHF input comes back on the channel it was on, with its width.
+    EXPECT_EQ(back.slots[1], slotWith(1, true, 1, 9, 9, device.slots[1].bandIndex));
   }
 }
 

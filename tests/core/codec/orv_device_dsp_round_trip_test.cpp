@@ -79,10 +79,14 @@ OrvDeviceDsp expectedDecode(const OrvDeviceDsp& sent, const OrvDeviceDsp& fresh,
       slot.outIndex = from.enable ? from.outIndex : 0;
       slot.bandIndex = e.newLib.support ? 0 : from.bandIndex & 0x0F;
     } else {
-      // The image keeps the first channel; the width is not read back.
+      // The image keeps the first channel and the bandwidth, which gives the width back (a DAB
+      // slot and a width the model does not offer read as one channel).
       slot.inIndex = from.inIndex;
       slot.outIndex = from.outIndex;
-      slot.bandIndex = 0;
+      const bool offered = from.bandIndex >= 0 &&
+                           from.bandIndex < static_cast<std::int64_t>(e.slotAvailableBands.size());
+      const bool onDab = from.inIndex == plans.getPlan(e.extras.plans.value).dab.index;
+      slot.bandIndex = offered && !onDab ? from.bandIndex : 0;
       if (kind == LayoutKind::V5) slot.flags = from.flags;
     }
   }
@@ -121,8 +125,15 @@ void checkRoundTrip(const ShippedModel& shipped, OrvDeviceDsp sent, const cfg_ve
   const std::vector<std::uint8_t> second = again.encodeImage(version, plan);
   OrvDeviceDsp gotAgain = shipped.device;
   gotAgain.fromBufferToDevice(second, version, plan, plans);
-  EXPECT_TRUE(gotAgain == got);
-  EXPECT_EQ(gotAgain.encodeImage(version, plan), second);
+  EXPECT_EQ(OrvDeviceDsp(gotAgain).encodeImage(version, plan), second);
+  // A slot on the DAB index spans the DAB band: the image has no width for it, so a width that
+  // the re-mapping left on such a slot reads back as one channel.
+  for (OrvDeviceDsp* model : {&got, &gotAgain}) {
+    for (Slot& slot : model->slots) {
+      if (slot.inIndex == plan.dab.index) slot.bandIndex = 0;
+    }
+  }
+  EXPECT_EQ(gotAgain.toJson().dump(1), got.toJson().dump(1));
 }
 
 TEST(CodecRoundTrip, ShippedModelsAsDescribed) {

@@ -1,0 +1,107 @@
+#pragma once
+// DeviceManagerBloc: the logic behind the device manager screen. It loads a device's
+// description, decodes a device's memory into it (read over NFC or USB, or from a configuration
+// file), saves the shown model as a configuration file, reads one back, and writes the PDF
+// report.
+//
+// Guarantees:
+// - every event starts with DeviceManagerStateIdle, so its result is always emitted; the state
+//   sequences are LoadDevice: Idle, Loading, then Loaded, Error or WrongDevice; LoadDeviceUSB:
+//   Idle, Loading, then Loaded or Error; MakeDevicePdfConfig: Idle, then PdfCreated only when the
+//   report is on disk; MakeDeviceFileConfig: Idle only; LoadDeviceFileConfig: Idle, then
+//   ConfigLoaded when a usable file was read;
+// - a load that fails in any way (missing description, corrupt image) ends in
+//   DeviceManagerStateError, never leaving the screen at Loading;
+// - "Saved" is logged and reported only once the file is complete on disk (atomic replace);
+//   every save and every failed report or file load is reported through the notice listeners;
+// - the layout versions and channel plans are read afresh for each event;
+// - no image or password byte reaches the log.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device_manager/device_manager_event.h"
+#include "device_manager/device_manager_notice.h"
+#include "device_manager/device_manager_state.h"
+#include "services/file_result.h"
+#include "services/file_store.h"
+#include "services/open_file_chooser.h"
+#include "services/pdf_report_writer.h"
+#include "services/save_file_chooser.h"
+#include "utils/closable_bloc.h"
+#include "utils/global_var.h"
+
+namespace ixa {
+
+// What the logic reaches outside itself. The four services must be set.
+struct DeviceManagerServices {
+  std::shared_ptr<SaveFileChooser> saveChooser;
+  std::shared_ptr<OpenFileChooser> openChooser;
+  std::shared_ptr<FileStore> files;
+  std::shared_ptr<PdfReportWriter> pdfWriter;
+  // Today's date for the suggested file names; absent: the computer's local date.
+  std::function<std::chrono::year_month_day()> today;
+  // Flavour whose descriptions folder holds the descriptions; absent: the selected flavour,
+  // read when a description is loaded.
+  std::optional<CustomDefaults> flavor;
+};
+
+class DeviceManagerBloc final : public ClosableBloc<DeviceManagerState, DeviceManagerEvent> {
+ public:
+  using NoticeListener = std::function<void(const DeviceManagerNotice&)>;
+
+  // Starts at DeviceManagerStateIdle. Throws std::invalid_argument when a service is missing.
+  DeviceManagerBloc(PostFn post, DeviceManagerServices services);
+
+  // Notices are delivered once, to the listeners present at that moment, and not after close().
+  int listenNotices(NoticeListener listener);
+  void unlistenNotices(int id);
+
+  // Writes the PDF report of `device` to `path`. Logs a failure and returns it; never throws.
+  FileWriteResult _createPDF(const std::string& path, const OrvDevice& device);
+  // Writes `bytes` to `path`, replacing the file atomically, and logs the outcome; never throws.
+  FileWriteResult _saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+ protected:
+  void mapEventToState(const DeviceManagerEvent& event, EventScope scope) override;
+
+ private:
+  // The channel plans and layout versions, read for one event.
+  struct Assets {
+    std::shared_ptr<const Channel_Plans> plans;
+    std::shared_ptr<const CFG_versions> versions;
+  };
+
+  void onLoadDevice(const LoadDevice& event, const Assets& assets, EventScope scope);
+  void onLoadDeviceUSB(const LoadDeviceUSB& event, const Assets& assets, EventScope scope);
+  void onMakeDevicePdfConfig(const MakeDevicePdfConfig& event, EventScope scope);
+  void onMakeDeviceFileConfig(const MakeDeviceFileConfig& event, const Assets& assets,
+                              EventScope scope);
+  void onLoadDeviceFileConfig(const LoadDeviceFileConfig& event, const Assets& assets,
+                              EventScope scope);
+  // An event whose work failed before it could finish normally.
+  void onEventFailed(const DeviceManagerEvent& event, const std::string& error, EventScope scope);
+  // Runs the rest of an event once a chooser answered, then ends the event; a failure ends it
+  // through onEventFailed. Does nothing when the object is gone or the event has ended.
+  void continueEvent(const DeviceManagerEvent& event, EventScope scope,
+                     const std::function<void()>& work);
+
+  // The model of description `number` ("assets/configs/devs/" + number + ".json"), or nothing.
+  std::shared_ptr<OrvDeviceDsp> loadDescription(std::int64_t number) const;
+  // The LoadDeviceFileConfig buffer for the file at `path`, or nothing (reported) when unusable.
+  std::optional<std::vector<std::uint8_t>> configBufferFromFile(const std::string& path,
+                                                                const cfg_version& version);
+  void notify(DeviceManagerNotice notice);
+
+  DeviceManagerServices services_;
+  std::map<int, NoticeListener> noticeListeners_;
+  int nextNoticeListenerId_ = 1;
+};
+
+}  // namespace ixa

@@ -1,0 +1,31 @@
+#pragma once
+// One-shot outcomes that DeviceManagerBloc reports to the screen without a new state: saving
+// ends at DeviceManagerStateIdle whether or not the file was written, so the screen learns the
+// result here and shows its text.
+#include <string>
+#include <string_view>
+
+namespace ixa {
+
+struct DeviceManagerNotice {
+  enum class Kind {
+    ConfigSaved,     // the configuration file is on disk
+    ConfigNotSaved,  // the configuration file was not written
+    PdfNotCreated,   // the PDF report was not written (success is DeviceManagerStatePdfCreated)
+    ConfigWrongDataSize,  // the chosen configuration file is too short for its release fields
+    ConfigNotLoaded,      // the chosen configuration file could not be read
+  };
+
+  Kind kind = Kind::ConfigSaved;
+  std::string path;   // the file concerned, when one was chosen
+  std::string error;  // why it failed; empty on success
+
+  // Key of the text to show in the translation table: "saved", "filenotsaved", "wrongdatasize",
+  // "wrongsomething".
+  std::string_view textKey() const noexcept;
+  bool failed() const noexcept { return kind != Kind::ConfigSaved; }
+
+  bool operator==(const DeviceManagerNotice&) const = default;
+};
+
+}  // namespace ixa

@@ -1,0 +1,74 @@
+// dsptool pdf ID OUT.pdf [--flavour ixausb|dummy]: writes the one-page PDF report of model ID,
+// named as its description names it, through the device manager logic as the screen does.
+#include <charconv>
+#include <iostream>
+#include <memory>
+#include <optional>
+
+#include "command_registry.h"
+#include "device_manager/bloc_device_manager.h"
+#include "models/orv_device.h"
+#include "models/orv_device_dsp.h"
+#include "platform/files/qt_pdf_report_writer.h"
+#include "services/scripted_file_chooser.h"
+#include "services/std_file_store.h"
+#include "utils/event_loop.h"
+
+// Last: Qt's keyword macros (emit, slots) would clash with the core's names above.
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+namespace {
+
+std::int64_t modelNumber(const std::string& text) {
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size())
+    throw dsptool::ToolError("ID must be a number: " + text);
+  return number;
+}
+
+int runPdf(const dsptool::Args& args) {
+  const std::int64_t id = modelNumber(args.at(0, "ID"));
+  const std::string& out = args.at(1, "OUT.pdf");
+  dsptool::selectFlavourOption(args);
+  const auto model =
+      ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + std::to_string(id) + ".json");
+  if (!model) throw dsptool::ToolError("no description for model " + std::to_string(id));
+
+  // The PDF writer lays out text with Qt's fonts, which need a GUI application; the tool never
+  // shows a window, so it runs on the offscreen platform unless told otherwise.
+  std::unique_ptr<QGuiApplication> app;
+  if (QCoreApplication::instance() == nullptr) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char program[] = "dsptool";
+    static char* argv[] = {program, nullptr};
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
+
+  ixa::EventLoop loop;
+  auto chooser = std::make_shared<ixa::ScriptedFileChooser>(out, loop.poster());
+  ixa::DeviceManagerBloc bloc(loop.poster(),
+                              ixa::DeviceManagerServices{chooser,
+                                                         chooser,
+                                                         std::make_shared<ixa::StdFileStore>(),
+                                                         std::make_shared<ixa::QtPdfReportWriter>(),
+                                                         {},
+                                                         {}});
+  std::optional<ixa::DeviceManagerNotice> failure;
+  bloc.listenNotices([&](const ixa::DeviceManagerNotice& notice) { failure = notice; });
+  bloc.add(ixa::MakeDevicePdfConfig{*model});
+  loop.runUntilIdle();
+  if (failure) throw dsptool::ToolError(failure->error);
+  if (!bloc.state().is<ixa::DeviceManagerStatePdfCreated>())
+    throw dsptool::ToolError("no report was written");
+  std::cout << out << '\n';
+  return 0;
+}
+
+}  // namespace
+
+DSPTOOL_COMMAND("pdf", {.usage = "ID OUT.pdf [--flavour ixausb|dummy]",
+                        .valueOptions = {"--flavour"},
+                        .run = runPdf});
