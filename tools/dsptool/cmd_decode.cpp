@@ -22,11 +22,10 @@ std::vector<std::uint8_t> readImage(const std::string& path) {
 }
 
 int runDecode(const dsptool::Args& args) {
-  const std::string& id = args.at(0, "ID");
+  const std::int64_t id = dsptool::modelIdArg(args, 0);
   const std::string& imagePath = args.at(1, "IMAGE");
   dsptool::selectFlavourOption(args);
-  const auto device = ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + id + ".json");
-  if (!device) throw dsptool::ToolError("no description for model " + id);
+  const auto device = dsptool::loadDescription(id);
   const auto plans =
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();

@@ -8,10 +8,9 @@
 namespace {
 
 int runDescribe(const dsptool::Args& args) {
-  const std::string& id = args.at(0, "ID");
+  const std::int64_t id = dsptool::modelIdArg(args, 0);
   dsptool::selectFlavourOption(args);
-  const auto device = ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + id + ".json");
-  if (!device) throw dsptool::ToolError("no description for model " + id);
+  const auto device = dsptool::loadDescription(id);
   std::cout << device->toJson().dump(2) << '\n';
   return 0;
 }

@@ -58,20 +58,19 @@ void completeFromDescription(ixa::Json& json, const ixa::OrvDeviceDsp& descripti
 }
 
 int runEncode(const dsptool::Args& args) {
-  const std::string& id = args.at(0, "ID");
+  const std::int64_t id = dsptool::modelIdArg(args, 0);
   const std::string& modelPath = args.at(1, "MODELJSON");
   const auto output = args.option("-o");
   if (!output) throw dsptool::ToolError("missing -o IMAGE");
   dsptool::selectFlavourOption(args);
-  const auto description = ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + id + ".json");
-  if (!description) throw dsptool::ToolError("no description for model " + id);
+  const auto description = dsptool::loadDescription(id);
 
   ixa::Json json = readModelJson(modelPath);
   completeFromDescription(json, *description);
   ixa::OrvDeviceDsp model = ixa::OrvDeviceDsp::fromJson(json);
   if (model.deviceId != description->deviceId) {
     throw dsptool::ToolError(modelPath + " is a model " + std::to_string(model.deviceId) +
-                             ", not " + id);
+                             ", not " + std::to_string(id));
   }
 
   const ixa::Channel_Plans plans = ixa::Channel_Plans::getFromJsonAsset();

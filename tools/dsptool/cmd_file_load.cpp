@@ -17,14 +17,6 @@
 
 namespace {
 
-std::int64_t modelNumber(const std::string& text) {
-  std::int64_t number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size())
-    throw dsptool::ToolError("ID must be a number: " + text);
-  return number;
-}
-
 // This command writes no report.
 struct NoPdfWriter final : ixa::PdfReportWriter {
   ixa::FileWriteResult writeReport(const std::string& path, const std::string&) override {
@@ -34,7 +26,7 @@ struct NoPdfWriter final : ixa::PdfReportWriter {
 };
 
 int runFileLoad(const dsptool::Args& args) {
-  const std::int64_t id = modelNumber(args.at(0, "ID"));
+  const std::int64_t id = dsptool::modelIdArg(args, 0);
   const std::string& file = args.at(1, "FILE");
   dsptool::selectFlavourOption(args);
 

@@ -20,21 +20,11 @@
 
 namespace {
 
-std::int64_t modelNumber(const std::string& text) {
-  std::int64_t number = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  if (error != std::errc() || end != text.data() + text.size())
-    throw dsptool::ToolError("ID must be a number: " + text);
-  return number;
-}
-
 int runPdf(const dsptool::Args& args) {
-  const std::int64_t id = modelNumber(args.at(0, "ID"));
+  const std::int64_t id = dsptool::modelIdArg(args, 0);
   const std::string& out = args.at(1, "OUT.pdf");
   dsptool::selectFlavourOption(args);
-  const auto model =
-      ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + std::to_string(id) + ".json");
-  if (!model) throw dsptool::ToolError("no description for model " + std::to_string(id));
+  const auto model = dsptool::loadDescription(id);
 
   // The PDF writer lays out text with Qt's fonts, which need a GUI application; the tool never
   // shows a window, so it runs on the offscreen platform unless told otherwise.

@@ -43,10 +43,9 @@ std::string channelText(const ixa::Plan& plan, const std::vector<ixa::LookUpTabl
 }
 
 int runSlots(const dsptool::Args& args) {
-  const std::string& id = args.at(0, "ID");
+  const std::int64_t id = dsptool::modelIdArg(args, 0);
   dsptool::selectFlavourOption(args);
-  const auto device = ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + id + ".json");
-  if (!device) throw dsptool::ToolError("no description for model " + id);
+  const auto device = dsptool::loadDescription(id);
   const auto plans =
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   if (args.positional().size() > 1) {

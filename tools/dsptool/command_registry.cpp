@@ -1,7 +1,10 @@
 #include "command_registry.h"
 
 #include <algorithm>
+#include <charconv>
 
+#include "models/orv_device.h"
+#include "models/orv_device_dsp.h"
 #include "utils/global_var.h"
 
 namespace dsptool {
@@ -44,6 +47,22 @@ std::map<std::string, Command>& commands() {
 bool registerCommand(const std::string& name, Command command) {
   commands()[name] = std::move(command);
   return true;
+}
+
+std::int64_t modelIdArg(const Args& args, std::size_t n) {
+  const std::string& text = args.at(n, "ID");
+  std::int64_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || id < 0) {
+    throw ToolError("ID must be a whole number from 0 up, not \"" + text + "\"");
+  }
+  return id;
+}
+
+std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id) {
+  auto device = ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + std::to_string(id) + ".json");
+  if (!device) throw ToolError("no description for model " + std::to_string(id));
+  return device;
 }
 
 void selectFlavourOption(const Args& args) {

@@ -1,11 +1,17 @@
 #pragma once
 // dsptool commands: each unit registers its commands with DSPTOOL_COMMAND.
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace ixa {
+struct OrvDeviceDsp;
+}
 
 namespace dsptool {
 
@@ -39,6 +45,13 @@ struct Command {
 
 std::map<std::string, Command>& commands();
 bool registerCommand(const std::string& name, Command command);
+
+// The model number at positional n: a whole number from 0 up. Being a number, it can only name
+// a description file, never a path elsewhere.
+std::int64_t modelIdArg(const Args& args, std::size_t n);
+
+// The description of model `id` in the selected flavour; a ToolError when there is none.
+std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id);
 
 // Selects the flavour named by --flavour (default "ixausb"); unknown names are a ToolError.
 void selectFlavourOption(const Args& args);
