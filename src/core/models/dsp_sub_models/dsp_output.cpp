@@ -31,9 +31,9 @@ Json Output::_Attenuation::toJson() const {
               {"floor", floor},     {"value", value}};
 }
 
-Output::_Slope Output::_Slope::fromJson(const Json& json) {
+Output::_SteppedValue Output::_SteppedValue::fromJson(const Json& json) {
   using namespace json_read;
-  return _Slope{
+  return _SteppedValue{
       .support = requireBool(json, "support"),
       .userChange = requireBool(json, "userChange"),
       .min = requireInt(json, "min"),
@@ -43,24 +43,7 @@ Output::_Slope Output::_Slope::fromJson(const Json& json) {
   };
 }
 
-Json Output::_Slope::toJson() const {
-  return Json{{"support", support}, {"userChange", userChange}, {"min", min},
-              {"max", max},         {"step", step},             {"value", value}};
-}
-
-Output::_AttenuationVhf Output::_AttenuationVhf::fromJson(const Json& json) {
-  using namespace json_read;
-  return _AttenuationVhf{
-      .support = requireBool(json, "support"),
-      .userChange = requireBool(json, "userChange"),
-      .min = requireInt(json, "min"),
-      .max = requireInt(json, "max"),
-      .step = requireInt(json, "step"),
-      .value = requireInt(json, "value"),
-  };
-}
-
-Json Output::_AttenuationVhf::toJson() const {
+Json Output::_SteppedValue::toJson() const {
   return Json{{"support", support}, {"userChange", userChange}, {"min", min},
               {"max", max},         {"step", step},             {"value", value}};
 }

@@ -30,7 +30,8 @@ struct Output {
     bool operator==(const _Attenuation&) const = default;
   };
 
-  struct _Slope {
+  // A value stepped between limits; the slope and the VHF attenuation share this shape.
+  struct _SteppedValue {
     bool support = false;
     bool userChange = false;
     std::int64_t min = 0;
@@ -38,24 +39,13 @@ struct Output {
     std::int64_t step = 0;
     std::int64_t value = 0;
 
-    static _Slope fromJson(const Json& json);
+    static _SteppedValue fromJson(const Json& json);
     Json toJson() const;
-    bool operator==(const _Slope&) const = default;
+    bool operator==(const _SteppedValue&) const = default;
   };
-
+  using _Slope = _SteppedValue;
   // Attenuation applied to the VHF part of the output.
-  struct _AttenuationVhf {
-    bool support = false;
-    bool userChange = false;
-    std::int64_t min = 0;
-    std::int64_t max = 0;
-    std::int64_t step = 0;
-    std::int64_t value = 0;
-
-    static _AttenuationVhf fromJson(const Json& json);
-    Json toJson() const;
-    bool operator==(const _AttenuationVhf&) const = default;
-  };
+  using _AttenuationVhf = _SteppedValue;
 
   std::int64_t id = 0;
   std::string name;
