@@ -3,7 +3,8 @@
 # "hand near" and "hand over" pictures shown while waiting for a device, and the animations.
 # Every picture is a plain drawing (shapes and text) made here with ImageMagick's convert.
 # The pictures are committed; run this only to change them:  ./scripts/make_pictures.sh
-# Needs: ImageMagick 6 (convert) and the DejaVu fonts (Debian: imagemagick fonts-dejavu-core).
+# Needs: ImageMagick 6 (convert), the DejaVu fonts and Font Awesome
+# (Debian: imagemagick fonts-dejavu-core fonts-font-awesome).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,18 +57,18 @@ waves() {
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Logos: a rounded badge with the flavour's name and a signal mark.
+# Logos: a rounded badge with the flavour's name and its link's symbol from the Font Awesome
+# icon font (Debian: fonts-font-awesome): the USB plug or the wireless mark.
+icons=/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf
 logo() {
   convert -size 480x160 xc:none \
     -fill "$2" -draw "roundrectangle 4,4 475,155 28,28" \
-    -fill none -stroke white -strokewidth 6 \
-    -draw "ellipse 70,112 20,20 225,315" -draw "ellipse 70,112 36,36 225,315" -draw "ellipse 70,112 52,52 225,315" \
-    -stroke none -fill white -draw "circle 70,108 70,115" \
+    -font "$icons" -pointsize 64 -fill white -gravity west -annotate +26+0 "$4" \
     -font "$font" -pointsize 64 -gravity center -annotate +40+0 "$1" \
     -strip "$img/$3"
 }
-logo "IXA USB" '#1976d2' logo_IXA.png
-logo "DSP NFC" '#7b1fa2' logo_ORV.png
+logo "IXA USB" '#1976d2' logo_IXA.png "$(printf '\357\212\207')"   # U+F287 usb
+logo "DSP NFC" '#7b1fa2' logo_ORV.png "$(printf '\357\207\253')"   # U+F1EB wifi
 
 # Still pictures: the phone held near the device, and held over it with the field on.
 for kind in dsp:DSP:'#1976d2' kmx:KMX:'#00897b' zepd:ZEPD:'#f57c00'; do
