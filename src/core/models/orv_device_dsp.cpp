@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "models/model_json.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
 #include "utils/debug_console.h"
@@ -84,9 +83,9 @@ Json OrvDeviceDsp::toJson() const {
   json["link2manual"] = link2manual;
   json["jumpNfcAck"] = jumpNfcAck;
   json["supportDAB"] = supportDAB;
-  json["dsqCfgAddress"] = model_json::orNull(dsqCfgAddress);
-  json["supportUBflags"] = model_json::orNull(supportUBflags);
-  json["freqOffset"] = model_json::orNull(freqOffset);
+  json["dsqCfgAddress"] = jsonOrNull(dsqCfgAddress);
+  json["supportUBflags"] = jsonOrNull(supportUBflags);
+  json["freqOffset"] = jsonOrNull(freqOffset);
   json["newLib"] = newLib.toJson();
   return json;
 }

@@ -14,17 +14,6 @@ constexpr const char* kAsset = "assets/configs/cfg_versions.json";
 
 using namespace json_read;
 
-Json optionalToJson(const std::optional<std::int64_t>& v) { return v ? Json(*v) : Json(nullptr); }
-
-Json optionalToJson(const std::optional<std::vector<std::int64_t>>& v) {
-  return v ? Json(*v) : Json(nullptr);
-}
-
-template <typename T>
-Json optionalRecordToJson(const std::optional<T>& v) {
-  return v ? v->toJson() : Json(nullptr);
-}
-
 // The image byte at `offset`, or std::out_of_range naming the field and the offset.
 std::uint8_t byteAt(std::span<const std::uint8_t> image, std::int64_t offset,
                     const std::string& field) {
@@ -75,10 +64,10 @@ _cfg_inputs _cfg_inputs::fromJson(const Json& json) {
 Json _cfg_inputs::toJson() const {
   return Json{{"nbytes", nbytes},
               {"nelements", nelements},
-              {"enabled", optionalToJson(enabled)},
+              {"enabled", jsonOrNull(enabled)},
               {"type", type},
               {"lte", lte},
-              {"thres", optionalToJson(thres)},
+              {"thres", jsonOrNull(thres)},
               {"atten", atten},
               {"remsupp", remsupp}};
 }
@@ -125,10 +114,10 @@ Json _cfg_css::toJson() const {
               {"inputFreq", inputFreq},
               {"outputFreq", outputFreq},
               {"bandwidth", bandwidth},
-              {"agcPower", optionalToJson(agcPower)},
-              {"agcEnabled", optionalToJson(agcEnabled)},
-              {"lowlevel", optionalToJson(lowlevel)},
-              {"flags", optionalToJson(flags)}};
+              {"agcPower", jsonOrNull(agcPower)},
+              {"agcEnabled", jsonOrNull(agcEnabled)},
+              {"lowlevel", jsonOrNull(lowlevel)},
+              {"flags", jsonOrNull(flags)}};
 }
 
 _cfg_barcode _cfg_barcode::fromJson(const Json& json) {
@@ -188,34 +177,34 @@ Json cfg_version::toJson() const {
   j["name"] = name;
   j["index"] = index;
   j["start"] = start;
-  j["model"] = optionalToJson(model);
+  j["model"] = jsonOrNull(model);
   j["relHW"] = relHW;
   j["relFW"] = relFW;
   j["cfgver"] = cfgver;
-  j["bankXref"] = optionalToJson(bankXref);
-  j["pwmused"] = optionalToJson(pwmused);
-  j["measoffset"] = optionalToJson(measoffset);
-  j["preatten"] = optionalToJson(preatten);
+  j["bankXref"] = jsonOrNull(bankXref);
+  j["pwmused"] = jsonOrNull(pwmused);
+  j["measoffset"] = jsonOrNull(measoffset);
+  j["preatten"] = jsonOrNull(preatten);
   j["pswUser"] = pswUser;
   j["pswGlobal"] = pswGlobal;
   j["serialNbr"] = serialNbr;
-  j["barcode"] = optionalRecordToJson(barcode);
+  j["barcode"] = jsonOrNull(barcode);
   j["inputs"] = inputs.toJson();
   j["bifm"] = bifm.toJson();
   j["output"] = output.toJson();
-  j["chplan"] = optionalToJson(chplan);
+  j["chplan"] = jsonOrNull(chplan);
   j["monitor"] = monitor;
-  j["dc1224"] = optionalToJson(dc1224);
-  j["gthres"] = optionalToJson(gthres);
+  j["dc1224"] = jsonOrNull(dc1224);
+  j["gthres"] = jsonOrNull(gthres);
   j["agcspeed"] = agcspeed;
   j["tuningmode"] = tuningmode;
   j["filtershape"] = filtershape;
-  j["usedDAB"] = optionalToJson(usedDAB);
+  j["usedDAB"] = jsonOrNull(usedDAB);
   j["css"] = css.toJson();
   j["end"] = end;
-  j["aux"] = optionalRecordToJson(aux);
-  j["dab"] = optionalRecordToJson(dab);
-  j["sat"] = optionalRecordToJson(sat);
+  j["aux"] = jsonOrNull(aux);
+  j["dab"] = jsonOrNull(dab);
+  j["sat"] = jsonOrNull(sat);
   return j;
 }
 

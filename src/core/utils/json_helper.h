@@ -38,6 +38,17 @@ class JsonHelper {
   static Json getJsonFromAssets(const std::string& path);
 };
 
+// An absent optional value or record is written as null, so a toJson keeps every key.
+template <typename T>
+Json jsonOrNull(const std::optional<T>& value) {
+  if (!value) return nullptr;
+  if constexpr (requires { value->toJson(); }) {
+    return value->toJson();
+  } else {
+    return Json(*value);
+  }
+}
+
 // Short name of a JSON value's type for messages ("integer", "real 8.0", "string", ...).
 std::string describeJsonValue(const Json& value);
 

@@ -1,6 +1,5 @@
 #include "models/dsp_sub_models/dsp_input.h"
 
-#include "models/model_json.h"
 
 namespace ixa {
 
@@ -115,7 +114,7 @@ Json Input::toJson() const {
               {"thres", thres.toJson()},
               {"att", att.toJson()},
               {"dc", dc.toJson()},
-              {"switchdab", model_json::orNull(switchdab)}};
+              {"switchdab", jsonOrNull(switchdab)}};
 }
 
 Input Input::from(const Input& input) {

@@ -1,6 +1,5 @@
 #include "models/dsp_sub_models/dsp_slot.h"
 
-#include "models/model_json.h"
 
 namespace ixa {
 
@@ -50,8 +49,8 @@ Json Slot::toJson() const {
               {"inIndex", inIndex},
               {"outIndex", outIndex},
               {"bandIndex", bandIndex},
-              {"overlap", model_json::orNull(overlap)},
-              {"flags", model_json::orNull(flags)}};
+              {"overlap", jsonOrNull(overlap)},
+              {"flags", jsonOrNull(flags)}};
 }
 
 Slot Slot::from(const Slot& slot) {
