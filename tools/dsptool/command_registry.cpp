@@ -9,10 +9,15 @@
 
 namespace dsptool {
 
-Args::Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions) {
+Args::Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions,
+           const std::vector<std::string>& flagOptions) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.rfind("--", 0) == 0 || (w.size() == 2 && w[0] == '-' && w[1] != '-')) {
+      if (std::find(flagOptions.begin(), flagOptions.end(), w) != flagOptions.end()) {
+        flags_.insert(w);
+        continue;
+      }
       if (std::find(valueOptions.begin(), valueOptions.end(), w) == valueOptions.end()) {
         throw ToolError("unknown option " + w);
       }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,16 +19,20 @@ namespace dsptool {
 // Parsed command line of one command: positional words and "--name value" options.
 class Args {
  public:
-  Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions);
+  Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions,
+       const std::vector<std::string>& flagOptions = {});
   const std::vector<std::string>& positional() const { return positional_; }
   // The n-th positional word, or a usage error naming `what`.
   const std::string& at(std::size_t n, const std::string& what) const;
   std::optional<std::string> option(const std::string& name) const;
   std::string option(const std::string& name, const std::string& fallback) const;
+  // True when the value-less option `name` (such as "--reveal") was given.
+  bool flag(const std::string& name) const { return flags_.count(name) != 0; }
 
  private:
   std::vector<std::string> positional_;
   std::map<std::string, std::string> options_;
+  std::set<std::string> flags_;
 };
 
 // A failure that the tool reports as one line on standard error, exit status 1.
@@ -41,6 +46,7 @@ struct Command {
   std::string usage;
   std::vector<std::string> valueOptions;  // options that take a value, e.g. "--flavour"
   CommandFn run;
+  std::vector<std::string> flagOptions{};  // options without a value, e.g. "--reveal"
 };
 
 std::map<std::string, Command>& commands();

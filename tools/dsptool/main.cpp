@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
   }
   try {
     if (auto root = ixa::findAssetRoot(executableDir(argv[0]))) ixa::setAssetRoot(*root);
-    const dsptool::Args args(std::vector<std::string>(argv + 2, argv + argc), it->second.valueOptions);
+    const dsptool::Args args(std::vector<std::string>(argv + 2, argv + argc), it->second.valueOptions,
+                             it->second.flagOptions);
     return it->second.run(args);
   } catch (const std::exception& e) {
     std::cerr << "dsptool: " << e.what() << '\n';
