@@ -1,0 +1,39 @@
+#pragma once
+// The bench barcode: product, bench, serial (5 digits), ISO week (2 digits), year (2 digits),
+// "-", operator, hardware release, firmware release, brand. With the bench's code widths and
+// releases of two digits it has 19 characters.
+//
+// The week and the year are the ISO 8601 week and the year that week belongs to, so the two
+// always name the same week: 2027-01-01 is week 53 of 2026 and gives "5326", 2024-12-30 is
+// week 1 of 2025 and gives "0125".
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace ixa {
+
+struct IsoWeek {
+  int year = 0;       // the ISO week-numbering year
+  unsigned week = 0;  // 1 to 53
+  bool operator==(const IsoWeek&) const = default;
+};
+
+// std::invalid_argument for a date that does not exist.
+IsoWeek isoWeekOf(std::chrono::year_month_day date);
+
+struct QuarnBarcodeFields {
+  std::string productCode;
+  std::string benchCode;
+  std::int64_t serial = 0;
+  std::string operatorCode;
+  int hw = 0;
+  int fw = 0;
+  std::string brandCode;
+};
+
+std::string composeQuarnBarcode(const QuarnBarcodeFields& fields, std::chrono::year_month_day today);
+
+// A serial number as the bench shows it: 5 digits with leading zeros.
+std::string serialText(std::int64_t serial);
+
+}  // namespace ixa
