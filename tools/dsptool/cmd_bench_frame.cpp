@@ -23,8 +23,8 @@ std::int64_t numberArg(const std::string& text, const std::string& what, std::in
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min ||
       value > max) {
-    throw dsptool::ToolError(what + " must be a whole number from " + std::to_string(min) +
-                             " to " + std::to_string(max) + ", not \"" + text + "\"");
+    throw dsptool::ToolError(what + " must be a whole number from " + std::to_string(min) + " to " +
+                             std::to_string(max) + ", not \"" + text + "\"");
   }
   return value;
 }

@@ -78,8 +78,7 @@ int runSpecial(const dsptool::Args& args) {
 
 }  // namespace
 
-DSPTOOL_COMMAND("special",
-                {.usage = "CARD [VALUE] [--flavour F] [--global-psw N] [--reveal]",
-                 .valueOptions = {"--flavour", "--global-psw"},
-                 .run = runSpecial,
-                 .flagOptions = {"--reveal"}});
+DSPTOOL_COMMAND("special", {.usage = "CARD [VALUE] [--flavour F] [--global-psw N] [--reveal]",
+                            .valueOptions = {"--flavour", "--global-psw"},
+                            .run = runSpecial,
+                            .flagOptions = {"--reveal"}});

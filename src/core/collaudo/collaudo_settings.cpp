@@ -57,8 +57,8 @@ bool isAsciiAlnum(char c) {
 std::vector<CodeEntry> readList(const Json& json, std::string_view key, std::size_t codeWidth,
                                 const std::vector<CodeEntry>& fallback) {
   if (!json.contains(key)) return fallback;
-  const std::vector<CodeEntry> list = requireRecordList<CodeEntry>(
-      json, key, [codeWidth](const Json& entry) {
+  const std::vector<CodeEntry> list =
+      requireRecordList<CodeEntry>(json, key, [codeWidth](const Json& entry) {
         CodeEntry e{requireString(entry, "code"), requireString(entry, "name")};
         bool plain = e.code.size() == codeWidth;
         for (const char c : e.code) plain = plain && isAsciiAlnum(c);
@@ -92,7 +92,8 @@ GlobalPswRule readRule(const Json& json, const GlobalPswRule& fallback) {
     }
     // Passwords lie below the bound, so a bound up to 65536 keeps them in 16 bits.
     if (r.upperBound < 1 || r.upperBound > 65536) {
-      throw JsonDecodeError("upperBound", "expected 1 to 65536, got " + std::to_string(r.upperBound));
+      throw JsonDecodeError("upperBound",
+                            "expected 1 to 65536, got " + std::to_string(r.upperBound));
     }
     if (r.fallback < 0 || r.fallback > 65535) {
       throw JsonDecodeError("fallback", "expected 0 to 65535 (a 16-bit password)");

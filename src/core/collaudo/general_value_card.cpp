@@ -115,14 +115,18 @@ SpecialFrame GeneralValueCard::frame(NfcCommandHeaders& h) const {
     switch (spec_.card) {
       case CollaudoCard::SERIAL:
         return {h.setSerialHeader, D::setSerial(number(), params_.globalPsw), {2, 3}};
-      case CollaudoCard::PREATT: return {h.setPreattenHeader, D::setPreatten(number()), {}};
-      case CollaudoCard::USR_PSW: return {h.setPswHeader, D::setPsw(number()), {0, 1}};
+      case CollaudoCard::PREATT:
+        return {h.setPreattenHeader, D::setPreatten(number()), {}};
+      case CollaudoCard::USR_PSW:
+        return {h.setPswHeader, D::setPsw(number()), {0, 1}};
       case CollaudoCard::BARCODE:
         return {h.setBarcodeHeader, D::setBarcode(std::get<std::string>(value_)), {}};
-      case CollaudoCard::TEMP: return {h.getTempHeader, D::getTemp(), {}};
+      case CollaudoCard::TEMP:
+        return {h.getTempHeader, D::getTemp(), {}};
       case CollaudoCard::PWM_INTERST:
         return {h.setPwmHeader, D::setPwm(PwmSelector::interstage, number()), {}};
-      case CollaudoCard::PWM_BI: return {h.setPwmHeader, D::setPwm(PwmSelector::bi, number()), {}};
+      case CollaudoCard::PWM_BI:
+        return {h.setPwmHeader, D::setPwm(PwmSelector::bi, number()), {}};
       case CollaudoCard::LEGACY_IN1:
         return {h.setLegacyHeader, D::setLegacy(LegacyInput::IN1, number()), {}};
       case CollaudoCard::LEGACY_IN2:
@@ -131,10 +135,13 @@ SpecialFrame GeneralValueCard::frame(NfcCommandHeaders& h) const {
         return {h.setLegacyHeader, D::setLegacy(LegacyInput::IN3, number()), {}};
       case CollaudoCard::LEGACY_IN4:
         return {h.setLegacyHeader, D::setLegacy(LegacyInput::IN4, number()), {}};
-      case CollaudoCard::COLLAUDO: return {h.enableCOLLAUDOHeader, D::enableCOLLAUDO(), {}};
-      case CollaudoCard::MAX_UBS_AGC: return {h.setUbMaxAGC, D::setUbMaxAGC(number()), {}};
+      case CollaudoCard::COLLAUDO:
+        return {h.enableCOLLAUDOHeader, D::enableCOLLAUDO(), {}};
+      case CollaudoCard::MAX_UBS_AGC:
+        return {h.setUbMaxAGC, D::setUbMaxAGC(number()), {}};
       case CollaudoCard::GBL_PSW:
-      case CollaudoCard::UPGRADE: break;
+      case CollaudoCard::UPGRADE:
+        break;
     }
     throw std::logic_error("GeneralValueCard " + spec_.header + " sends no single frame");
   }();

@@ -62,8 +62,7 @@ class GeneralValueCard {
   using Value = std::variant<std::int64_t, std::string>;
 
   // `params` is shared with the other cards of the screen and must outlive the card.
-  GeneralValueCard(GeneralValueSpec spec, Value initial, GeneralParams& params,
-                   GlobalPswRule rule);
+  GeneralValueCard(GeneralValueSpec spec, Value initial, GeneralParams& params, GlobalPswRule rule);
 
   CollaudoCard card() const noexcept { return spec_.card; }
   const std::string& header() const noexcept { return spec_.header; }

@@ -22,7 +22,8 @@ IsoWeek isoWeekOf(std::chrono::year_month_day date) {
   const sys_days thursday = day + days{4 - static_cast<int>(weekday{day}.iso_encoding())};
   const year isoYear = year_month_day{thursday}.year();
   const sys_days firstOfYear{isoYear / January / 1};
-  return {static_cast<int>(isoYear), static_cast<unsigned>((thursday - firstOfYear).count() / 7 + 1)};
+  return {static_cast<int>(isoYear),
+          static_cast<unsigned>((thursday - firstOfYear).count() / 7 + 1)};
 }
 
 std::string composeQuarnBarcode(const QuarnBarcodeFields& f, std::chrono::year_month_day today) {

@@ -31,7 +31,8 @@ struct QuarnBarcodeFields {
   std::string brandCode;
 };
 
-std::string composeQuarnBarcode(const QuarnBarcodeFields& fields, std::chrono::year_month_day today);
+std::string composeQuarnBarcode(const QuarnBarcodeFields& fields,
+                                std::chrono::year_month_day today);
 
 // A serial number as the bench shows it: 5 digits with leading zeros.
 std::string serialText(std::int64_t serial);

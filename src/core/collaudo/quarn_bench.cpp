@@ -18,7 +18,8 @@ std::vector<CodeEntry> benchList() {
 }
 
 const std::string& firstCode(const std::vector<CodeEntry>& list, const char* what) {
-  if (list.empty()) throw std::invalid_argument(std::string("QuarnBench: the ") + what + " list is empty");
+  if (list.empty())
+    throw std::invalid_argument(std::string("QuarnBench: the ") + what + " list is empty");
   return list.front().code;
 }
 
@@ -50,7 +51,8 @@ const std::string& QuarnBench::select(const std::vector<CodeEntry>& list, const 
       return entry.code;
     }
   }
-  throw std::invalid_argument(std::string("QuarnBench: no ") + what + " with code \"" + code + "\"");
+  throw std::invalid_argument(std::string("QuarnBench: no ") + what + " with code \"" + code +
+                              "\"");
 }
 
 void QuarnBench::selectOperator(const std::string& code) {

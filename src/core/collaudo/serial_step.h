@@ -55,7 +55,7 @@ struct NumberPickerRange {
   }
 };
 
-inline constexpr NumberPickerRange kReleasePicker{10, 99, 1, 3};  // "HW: " and "FW: "
+inline constexpr NumberPickerRange kReleasePicker{10, 99, 1, 3};   // "HW: " and "FW: "
 inline constexpr NumberPickerRange kSerialPicker{0, 65535, 1, 3};  // "SERIALE :"
 
 }  // namespace ixa

@@ -109,8 +109,7 @@ TEST_F(CollaudoExtraValuesTest, EveryCardsFrameByteForByte) {
     const char* frame;
   };
   const Case cases[] = {
-      {"SERIAL", "1234",
-       "01 FC 01 66 01 02 06 00 D2 00 E0 07 00 00 10 4A D2 04 59 02 C3 28"},
+      {"SERIAL", "1234", "01 FC 01 66 01 02 06 00 D2 00 E0 07 00 00 10 4A D2 04 59 02 C3 28"},
       {"PREATT", "300", "01 FC 01 67 01 02 03 00 D2 00 E0 07 00 00 D4 89 19 C1 CA"},
       {"PREATT", "0", "01 FC 01 67 01 02 03 00 D2 00 E0 07 00 00 D4 89 00 00 00"},
       {"USR_PSW", "123", "01 FC 01 69 01 02 04 00 D2 00 E0 07 00 00 A1 87 7B 00 22 F0"},
@@ -188,11 +187,9 @@ TEST_F(CollaudoExtraValuesTest, UpgradeStepsAddressesAndData) {
     const std::string head = frame.toHex().substr(0, 3 * 25 - 1);
     if (step == 0) {
       // Header with payload length 252 (0xFC), address 0x38000, count 240, flag 1.
-      EXPECT_EQ(head,
-                "01 FC 01 6A 01 02 FC 00 D2 00 E0 07 00 00 A0 21 00 80 03 00 F0 00 00 00 01");
+      EXPECT_EQ(head, "01 FC 01 6A 01 02 FC 00 D2 00 E0 07 00 00 A0 21 00 80 03 00 F0 00 00 00 01");
     } else {
-      EXPECT_EQ(head,
-                "01 FC 01 6A 01 02 FC 00 D2 00 E0 07 00 00 A0 21 F0 80 03 00 F0 00 00 00 01");
+      EXPECT_EQ(head, "01 FC 01 6A 01 02 FC 00 D2 00 E0 07 00 00 A0 21 F0 80 03 00 F0 00 00 00 01");
     }
     for (std::size_t i = 0; i < 240; ++i) ASSERT_EQ(frame.bytes[25 + i], i) << step << ":" << i;
     const std::string hex = frame.toHex();

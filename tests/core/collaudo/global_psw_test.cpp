@@ -14,13 +14,13 @@ TEST(CalcGlobalPsw, ScaledSineWithinTheBoundOtherwiseTheFallback) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {1, rule, 841},       // |sin 1| = 0.8414...
-      {3, rule, 141},       // |sin 3| = 0.1411...
-      {1234, rule, 601},    // |sin 1234| = 0.6019...
-      {65535, rule, 981},   // the highest serial
-      {0, rule, 999},       // sin 0 = 0 is not above 0
-      {355, rule, 999},     // |sin 355| = 0.00003 drops to 0
-      {2, lowBound, 7},     // 909 is not below 900
+      {1, rule, 841},      // |sin 1| = 0.8414...
+      {3, rule, 141},      // |sin 3| = 0.1411...
+      {1234, rule, 601},   // |sin 1234| = 0.6019...
+      {65535, rule, 981},  // the highest serial
+      {0, rule, 999},      // sin 0 = 0 is not above 0
+      {355, rule, 999},    // |sin 355| = 0.00003 drops to 0
+      {2, lowBound, 7},    // 909 is not below 900
       {1, lowBound, 841},
   };
   for (const Case& c : cases) EXPECT_EQ(_calcGlobalPsw(c.serial, c.rule), c.expected) << c.serial;

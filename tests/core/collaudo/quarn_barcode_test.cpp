@@ -15,8 +15,7 @@ TEST(QuarnBarcode, IsoWeekAndItsYear) {
     IsoWeek expected;
   };
   const Case cases[] = {
-      {2026y / January / 7, {2026, 2}},
-      {2026y / June / 15, {2026, 25}},
+      {2026y / January / 7, {2026, 2}},    {2026y / June / 15, {2026, 25}},
       {2026y / December / 31, {2026, 53}},  // 2026 starts on a Thursday: 53 weeks
       {2027y / January / 1, {2026, 53}},    // a Friday still in the last week of 2026
       {2021y / January / 3, {2020, 53}},    // a Sunday in the last week of 2020
@@ -24,9 +23,9 @@ TEST(QuarnBarcode, IsoWeekAndItsYear) {
       {2025y / January / 1, {2025, 1}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(isoWeekOf(c.date), c.expected) << static_cast<int>(c.date.year()) << "-"
-                                             << static_cast<unsigned>(c.date.month()) << "-"
-                                             << static_cast<unsigned>(c.date.day());
+    EXPECT_EQ(isoWeekOf(c.date), c.expected)
+        << static_cast<int>(c.date.year()) << "-" << static_cast<unsigned>(c.date.month()) << "-"
+        << static_cast<unsigned>(c.date.day());
   }
   EXPECT_THROW(isoWeekOf(2026y / February / 30), std::invalid_argument);
 }

@@ -14,6 +14,8 @@ TEST(SerialStep, EachButtonAppliesOnlyWithinItsLimits) {
     std::int64_t serial;
     std::optional<std::int64_t> expected;  // absent: nothing happens
   };
+  // One row per button.
+  // clang-format off
   const Case cases[] = {
       {"+1", 65534, 65535},   {"+1", 65535, {}},      {"+1", 0, 1},
       {"-1", 1, 0},           {"-1", 0, {}},          {"-1", 65535, 65534},
@@ -26,6 +28,7 @@ TEST(SerialStep, EachButtonAppliesOnlyWithinItsLimits) {
       {"+10000", 55535, 65535}, {"+10000", 55536, {}}, {"+10000", 0, 10000},
       {"-10000", 10001, 1},   {"-10000", 10000, {}},  {"-10000", 65535, 55535},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const SerialStep* step = findSerialStep(c.button);
     ASSERT_NE(step, nullptr) << c.button;
