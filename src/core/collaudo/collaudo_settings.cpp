@@ -16,8 +16,6 @@ constexpr std::size_t kMaxSampleBarcode = 19;
 
 using namespace json_read;
 
-std::vector<CodeEntry> defaultList(std::initializer_list<CodeEntry> entries) { return entries; }
-
 CollaudoSettings builtInDefaults() {
   // Kept equal to the shipped asset (a test compares them), so that a missing asset changes
   // nothing, least of all the passwords.
@@ -25,28 +23,14 @@ CollaudoSettings builtInDefaults() {
   s.globalPsw = {.scaleFactor = 1000.0, .upperBound = 1000, .fallback = 999};
   s.benchSampleBarcode = "D21000010126-A1010I";
   s.cardSampleBarcode = "D21655350126-A1010I";
-  s.operators = defaultList({{"A", "Andrea"},
-                             {"B", "Barbara"},
-                             {"C", "Carlo"},
-                             {"D", "Daniela"},
-                             {"E", "Elena"},
-                             {"F", "Francesco"},
-                             {"G", "Giulia"},
-                             {"L", "Luca"},
-                             {"M", "Marco"},
-                             {"S", "Sara"}});
-  s.brands = defaultList({{"I", "IXA"},
-                          {"O", "ORV"},
-                          {"A", "Aerial"},
-                          {"N", "Neutral"},
-                          {"T", "Telesat"},
-                          {"X", "Export"}});
-  s.products = defaultList({{"D2", "DSP 42 USB"},
-                            {"D4", "DSP 44 USB DAB"},
-                            {"DA", "DSP 24 USB AUX"},
-                            {"N4", "DSP 44"},
-                            {"N5", "DSP 44 V2"},
-                            {"K1", "KMX"}});
+  s.operators = std::vector<CodeEntry>{
+      {"A", "Andrea"},    {"B", "Barbara"}, {"C", "Carlo"}, {"D", "Daniela"}, {"E", "Elena"},
+      {"F", "Francesco"}, {"G", "Giulia"},  {"L", "Luca"},  {"M", "Marco"},   {"S", "Sara"}};
+  s.brands = std::vector<CodeEntry>{{"I", "IXA"},     {"O", "ORV"},     {"A", "Aerial"},
+                                    {"N", "Neutral"}, {"T", "Telesat"}, {"X", "Export"}};
+  s.products = std::vector<CodeEntry>{{"D2", "DSP 42 USB"},     {"D4", "DSP 44 USB DAB"},
+                                      {"DA", "DSP 24 USB AUX"}, {"N4", "DSP 44"},
+                                      {"N5", "DSP 44 V2"},      {"K1", "KMX"}};
   return s;
 }
 
