@@ -29,7 +29,7 @@ IsoWeek isoWeekOf(std::chrono::year_month_day date) {
 std::string composeQuarnBarcode(const QuarnBarcodeFields& f, std::chrono::year_month_day today) {
   const IsoWeek week = isoWeekOf(today);
   return f.productCode + f.benchCode + serialText(f.serial) + twoDigits(week.week) +
-         twoDigits(((week.year % 100) + 100) % 100) + "-" + f.operatorCode + std::to_string(f.hw) +
+         twoDigits(((static_cast<int>(today.year()) % 100) + 100) % 100) + "-" + f.operatorCode + std::to_string(f.hw) +
          std::to_string(f.fw) + f.brandCode;
 }
 

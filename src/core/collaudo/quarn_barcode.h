@@ -3,9 +3,9 @@
 // "-", operator, hardware release, firmware release, brand. With the bench's code widths and
 // releases of two digits it has 19 characters.
 //
-// The week and the year are the ISO 8601 week and the year that week belongs to, so the two
-// always name the same week: 2027-01-01 is week 53 of 2026 and gives "5326", 2024-12-30 is
-// week 1 of 2025 and gives "0125".
+// The week is the ISO 8601 week and the year the calendar year of the day, as the barcodes
+// already on devices are composed: 2027-01-01 (ISO week 53 of 2026) gives "5327", 2024-12-30
+// (ISO week 1 of 2025) gives "0124".
 #include <chrono>
 #include <cstdint>
 #include <string>

@@ -30,7 +30,7 @@ TEST(QuarnBarcode, IsoWeekAndItsYear) {
   EXPECT_THROW(isoWeekOf(2026y / February / 30), std::invalid_argument);
 }
 
-TEST(QuarnBarcode, FieldsInOrderWithWeekAndYearOfTheSameWeek) {
+TEST(QuarnBarcode, FieldsInOrderWithIsoWeekAndCalendarYear) {
   const QuarnBarcodeFields fields{.productCode = "D2",
                                   .benchCode = "1",
                                   .serial = 1,
@@ -40,8 +40,8 @@ TEST(QuarnBarcode, FieldsInOrderWithWeekAndYearOfTheSameWeek) {
                                   .brandCode = "I"};
   EXPECT_EQ(composeQuarnBarcode(fields, 2026y / January / 7), "D21000010226-A1010I");
   EXPECT_EQ(composeQuarnBarcode(fields, 2026y / December / 31), "D21000015326-A1010I");
-  EXPECT_EQ(composeQuarnBarcode(fields, 2027y / January / 1), "D21000015326-A1010I");
-  EXPECT_EQ(composeQuarnBarcode(fields, 2024y / December / 30), "D21000010125-A1010I");
+  EXPECT_EQ(composeQuarnBarcode(fields, 2027y / January / 1), "D21000015327-A1010I");
+  EXPECT_EQ(composeQuarnBarcode(fields, 2024y / December / 30), "D21000010124-A1010I");
 
   const QuarnBarcodeFields other{.productCode = "K1",
                                  .benchCode = "7",
