@@ -5,11 +5,8 @@
 #include <utility>
 
 #include "i18n/strings.h"
-#include "models/orv_device.h"
-#include "models/orv_device_dsp.h"
 #include "nfc/bloc_nfc_support.h"
 #include "nfc/nfc_frames.h"
-#include "nfc_management/nfc_frame_builder.h"
 
 namespace ixa {
 
