@@ -32,6 +32,12 @@ NfcBloc::~NfcBloc() {
   if (sessionOpen_) services_.tagAccess->stopSession(NfcStopMessage::none());
 }
 
+void NfcBloc::close() {
+  endOperation();
+  stopSession(NfcStopMessage::none());
+  ClosableBloc::close();
+}
+
 bool NfcBloc::CheckID(std::span<const std::uint8_t> frame, std::int64_t id) {
   const std::uint8_t read = byteAt(frame, 1);
   logInfo("CheckID-> Device ID read=" + std::to_string(read) + " requested=" + std::to_string(id),

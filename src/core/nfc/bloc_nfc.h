@@ -68,6 +68,9 @@ class NfcBloc final : public ClosableBloc<NfcState, NfcEvent> {
   // Closes a session still open.
   ~NfcBloc() override;
 
+  // As ClosableBloc::close, and the running session is closed: nothing more reaches the tag.
+  void close();
+
   // The check of a configuration frame: byte 1 is `id`.
   static bool CheckID(std::span<const std::uint8_t> frame, std::int64_t id);
   // Hardware and firmware release (bytes 18 and 19) both non-zero.

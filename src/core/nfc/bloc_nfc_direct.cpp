@@ -25,7 +25,7 @@ void NfcBloc::startDirect(const DirectOp& op, const EventScope& scope) {
   beginOperation();
   try {
     startSession(op.kind == DirectKind::Read ? t().reading() : t().writing(),
-                 [this, op](const NfcTag&, const EventScope& s) {
+                 [this, op](const NfcTag&, const EventScope&) {
                    logInfo("Timeout canceled", kTag);
                    buffRD_.clear();
                    data_->tagFound = now();
@@ -33,7 +33,6 @@ void NfcBloc::startDirect(const DirectOp& op, const EventScope& scope) {
                            [this, op](const std::vector<std::uint8_t>& frame, const EventScope& s2) {
                              onDirectFrame(op, frame, s2);
                            });
-                   (void)s;
                  },
                  nullptr);
   } catch (const std::exception& e) {

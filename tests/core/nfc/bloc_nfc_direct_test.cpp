@@ -220,8 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NfcBlocFixture, AProtectedDeviceHoldsTheWriteBackUntilThePasswordThenWritesInANewSession) {
+  testing::LogCapture log;
   auto dev = device();
-  dev->setUserPassword(321);
+  dev->setUserPassword(0xA5C3);
   const auto img = image(0x33);
   bloc->add(writeOf(img));
   reader->present(dev);
@@ -244,6 +245,8 @@ TEST_F(NfcBlocFixture, AProtectedDeviceHoldsTheWriteBackUntilThePasswordThenWrit
   ASSERT_EQ(reader->sessions().size(), 2u);
   EXPECT_EQ(reader->sessions()[1].alertText, "WRITING DEVICE");
   EXPECT_EQ(reader->sessions()[1].stoppedWith, NfcStopMessage::alert("OK"));
+  // Frames holding the password are logged by their length only.
+  EXPECT_FALSE(log.anyContains("C3 A5"));
 }
 
 TEST_F(NfcBlocFixture, AHeldBackWriteAsksAgainWhenThePasswordChangedMeanwhile) {

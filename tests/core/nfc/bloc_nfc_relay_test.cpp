@@ -254,6 +254,19 @@ TEST_F(NfcRelayTest, AnswersAfterTheMachineIsGoneDoNothing) {
   EXPECT_EQ(names(), std::vector<std::string>{"NfcState_OpInProgress"});
 }
 
+TEST_F(NfcRelayTest, ClosingTheMachineClosesItsSessionAndIgnoresLateAnswers) {
+  reader->setDelay(std::chrono::milliseconds(500));
+  reader->present(device());
+  bloc->add(NfcEvent_ReadDirect{44, false, false, 99});
+  loop.runUntilIdle();
+  bloc->close();
+  settle();
+  EXPECT_EQ(names(), std::vector<std::string>{"NfcState_OpInProgress"});
+  ASSERT_EQ(reader->sessions().size(), 1u);
+  EXPECT_EQ(reader->sessions()[0].stoppedWith, NfcStopMessage::none());
+  EXPECT_TRUE(reader->reads().empty());
+}
+
 TEST_F(NfcRelayTest, ASlowTagKeepsTheMachineResponsive) {
   reader->setDelay(std::chrono::milliseconds(800));
   reader->present(device());
