@@ -84,16 +84,15 @@ int runZepdFrame(const dsptool::Args& args) {
   const auto& text = model.device->dsqCfgAddress;
   std::uint32_t address = 0;
   const char* end = text ? text->data() + text->size() : nullptr;
-  if (!text || text->empty() ||
-      std::from_chars(text->data(), end, address, 16).ptr != end) {
+  if (!text || text->empty() || std::from_chars(text->data(), end, address, 16).ptr != end) {
     throw dsptool::ToolError("model " + std::to_string(model.device->deviceId) +
                              " has no valid dsqCfgAddress: it is not reached through the relay");
   }
   ixa::NfcCommandHeaders headers(ixa::FlavorDefaults().customerId);
   headers.WritecfgZEPDHeader.SetCFGsize(model.end);
-  const auto frame = ixa::NfcFrames::relayWrite(
-      headers.WritecfgZEPDHeader, model.device->deviceId,
-      headers.WritecfgZEPDHeader.payloadLenght() - 2, address, model.image);
+  const auto frame = ixa::NfcFrames::relayWrite(headers.WritecfgZEPDHeader, model.device->deviceId,
+                                                headers.WritecfgZEPDHeader.payloadLenght() - 2,
+                                                address, model.image);
   std::cout << hexLine(frame, frame.size()) << '\n';
   return 0;
 }

@@ -88,8 +88,9 @@ void NfcBloc::mapEventToState(const NfcEvent& event, EventScope scope) {
           [&](const NfcEvent_StartReadSession&) {},
           [&](const NfcEvent_StartWriteSession&) {},
           [&](const NfcEvent_ReadDirect& e) {
-            startDirect({DirectKind::Read, e.deviceId, e.jumpNfcAck, e.newLibSupport, e.fwMin, {}, {}},
-                        scope);
+            startDirect(
+                {DirectKind::Read, e.deviceId, e.jumpNfcAck, e.newLibSupport, e.fwMin, {}, {}},
+                scope);
           },
           [&](const NfcEvent_WriteDirect& e) {
             startDirect(
@@ -97,7 +98,8 @@ void NfcBloc::mapEventToState(const NfcEvent& event, EventScope scope) {
                 scope);
           },
           [&](const NfcEvent_ReadForPsw& e) {
-            startDirect({DirectKind::ReadForPsw, e.deviceId, e.jumpNfcAck, false, 0, {}, {}}, scope);
+            startDirect({DirectKind::ReadForPsw, e.deviceId, e.jumpNfcAck, false, 0, {}, {}},
+                        scope);
           },
           [&](const NfcEvent_WriteHeldBack& e) {
             if (e.readFrame.size() < kMinConfigFrame ||
@@ -106,8 +108,8 @@ void NfcBloc::mapEventToState(const NfcEvent& event, EventScope scope) {
               finish(scope, NfcState_CommKO{t().wrongdatasize()});
               return;
             }
-            startDirect({DirectKind::HeldBack, e.writeFrame[1], e.jumpNfcAck, false, 0,
-                         e.readFrame, e.writeFrame},
+            startDirect({DirectKind::HeldBack, e.writeFrame[1], e.jumpNfcAck, false, 0, e.readFrame,
+                         e.writeFrame},
                         scope);
           },
           [&](const NfcEvent_SetUserPsw& e) { startPasswordWrite(e.password, scope); },
@@ -152,9 +154,9 @@ void NfcBloc::intake(const NfcEvent& event, const EventScope& scope) {
                  [&](const NfcEvent_WriteThroughZEPD& e) { writing(e.bytes, e.deviceId); },
                  [&](const NfcEvent_StartWriteSession& e) { writing(e.bytes, std::nullopt); },
                  [&](const NfcEvent_WriteHeldBack& e) {
-                   writing(imageOf(e.writeFrame),
-                           e.writeFrame.size() > 1 ? std::optional<std::int64_t>(e.writeFrame[1])
-                                                   : std::nullopt);
+                   writing(imageOf(e.writeFrame), e.writeFrame.size() > 1
+                                                      ? std::optional<std::int64_t>(e.writeFrame[1])
+                                                      : std::nullopt);
                  },
                  [&](const NfcEvent_SetUserPsw&) {},
                  [&](const NfcEvent_GoToWaitWrAck&) {},
@@ -178,7 +180,8 @@ void NfcBloc::onStartSession(const EventScope& scope) {
         &headers_->ReadcfgZEPDHeader, &headers_->WritecfgZEPDHeader}) {
     header->setCustomerID(customer);
   }
-  const std::string flavor = services_.flavor ? services_.flavor->appFlavor : FlavorDefaults().appFlavor;
+  const std::string flavor =
+      services_.flavor ? services_.flavor->appFlavor : FlavorDefaults().appFlavor;
   logInfo("customerID is " + std::to_string(customer) + " from flavor " + flavor, kTag);
 }
 
@@ -234,14 +237,14 @@ void NfcBloc::stopSession(const NfcStopMessage& message) {
   services_.tagAccess->stopSession(message);
 }
 
-void NfcBloc::readRaw(std::size_t count,
-                      std::function<void(const std::vector<std::uint8_t>&, const EventScope&)> then) {
+void NfcBloc::readRaw(
+    std::size_t count,
+    std::function<void(const std::vector<std::uint8_t>&, const EventScope&)> then) {
   const std::uint64_t operation = operation_;
   const std::weak_ptr<NfcBloc*> weak = self_;
   services_.tagAccess->readNfcRaw(count, [weak, operation, then](std::vector<std::uint8_t> bytes) {
-    queueStep(weak, operation, [then, bytes = std::move(bytes)](NfcBloc&, const EventScope& s) {
-      then(bytes, s);
-    });
+    queueStep(weak, operation,
+              [then, bytes = std::move(bytes)](NfcBloc&, const EventScope& s) { then(bytes, s); });
   });
 }
 
@@ -250,7 +253,8 @@ void NfcBloc::writeRaw(std::vector<std::uint8_t> frame,
   const std::uint64_t operation = operation_;
   const std::weak_ptr<NfcBloc*> weak = self_;
   services_.tagAccess->writeNfcRaw(std::move(frame), [weak, operation, then](bool written) {
-    queueStep(weak, operation, [then, written](NfcBloc&, const EventScope& s) { then(written, s); });
+    queueStep(weak, operation,
+              [then, written](NfcBloc&, const EventScope& s) { then(written, s); });
   });
 }
 
@@ -282,9 +286,9 @@ void NfcBloc::onSessionError(const std::string& error, const EventScope& scope) 
 
 std::optional<std::string> NfcBloc::descriptionName(std::int64_t id) const {
   try {
-    const auto device = OrvDevice::getFromJsonAsset(
-        "assets/configs/devs/" + std::to_string(id) + ".json",
-        services_.flavor ? *services_.flavor : FlavorDefaults());
+    const auto device =
+        OrvDevice::getFromJsonAsset("assets/configs/devs/" + std::to_string(id) + ".json",
+                                    services_.flavor ? *services_.flavor : FlavorDefaults());
     if (device) return device->name;
   } catch (const std::exception& e) {
     logError("NfcBloc-> description " + std::to_string(id) + " unusable: " + e.what(), kTag);

@@ -125,14 +125,14 @@ class NfcBloc final : public ClosableBloc<NfcState, NfcEvent> {
   void endOperation();
   // Starts a session of the running operation. Its answers run as steps; `onError` empty: the
   // common error handler; `noErrorHandler`: none at all. Throws NfcSessionError.
-  void startSession(const std::string& alertText, std::function<void(const NfcTag&, const EventScope&)> onTag,
+  void startSession(const std::string& alertText,
+                    std::function<void(const NfcTag&, const EventScope&)> onTag,
                     std::function<void(const std::string&, const EventScope&)> onError,
                     bool noErrorHandler = false);
   void stopSession(const NfcStopMessage& message);
   void readRaw(std::size_t count,
                std::function<void(const std::vector<std::uint8_t>&, const EventScope&)> then);
-  void writeRaw(std::vector<std::uint8_t> frame,
-                std::function<void(bool, const EventScope&)> then);
+  void writeRaw(std::vector<std::uint8_t> frame, std::function<void(bool, const EventScope&)> then);
   // Writes a special-command frame (logged by length when it carries a password).
   void SendSpecialCmd(std::vector<std::uint8_t> frame,
                       std::function<void(bool, const EventScope&)> then);

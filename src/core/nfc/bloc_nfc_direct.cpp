@@ -1,10 +1,9 @@
 // NfcBloc: the operations on a device's own tag.
-#include "nfc/bloc_nfc.h"
-
 #include <stdexcept>
 #include <utility>
 
 #include "i18n/strings.h"
+#include "nfc/bloc_nfc.h"
 #include "nfc/bloc_nfc_support.h"
 #include "nfc/nfc_frames.h"
 
@@ -17,24 +16,26 @@ using namespace bloc_nfc_detail;
 void NfcBloc::startDirect(const DirectOp& op, const EventScope& scope) {
   logInfo("NfcBloc-> Start Nfc DIRECT READ", kTag);
   if (op.kind != DirectKind::HeldBack) data_->ackBypass = op.jumpNfcAck;
-  logWarning(std::string(op.jumpNfcAck ? "ACK Dialog is bypassed! (" : "ACK Dialog is NOT bypassed! (") +
-                 (op.jumpNfcAck ? "true" : "false") + ")",
-             kTag);
+  logWarning(
+      std::string(op.jumpNfcAck ? "ACK Dialog is bypassed! (" : "ACK Dialog is NOT bypassed! (") +
+          (op.jumpNfcAck ? "true" : "false") + ")",
+      kTag);
   // No NFC operation ends by time-out: it ends with the tag's answer, a session error or a cancel.
   logInfo("Timeout is bypassed", kTag);
   beginOperation();
   try {
-    startSession(op.kind == DirectKind::Read ? t().reading() : t().writing(),
-                 [this, op](const NfcTag&, const EventScope&) {
-                   logInfo("Timeout canceled", kTag);
-                   buffRD_.clear();
-                   data_->tagFound = now();
-                   readRaw(NfcGeneralHeader::kSize + configPayload(),
-                           [this, op](const std::vector<std::uint8_t>& frame, const EventScope& s2) {
-                             onDirectFrame(op, frame, s2);
-                           });
-                 },
-                 nullptr);
+    startSession(
+        op.kind == DirectKind::Read ? t().reading() : t().writing(),
+        [this, op](const NfcTag&, const EventScope&) {
+          logInfo("Timeout canceled", kTag);
+          buffRD_.clear();
+          data_->tagFound = now();
+          readRaw(NfcGeneralHeader::kSize + configPayload(),
+                  [this, op](const std::vector<std::uint8_t>& frame, const EventScope& s2) {
+                    onDirectFrame(op, frame, s2);
+                  });
+        },
+        nullptr);
   } catch (const std::exception& e) {
     logError(std::string("NfcBloc-> Exception ") + e.what(), kTag);
     finish(scope, NfcState_CommKO{t().errorunknown()});
@@ -113,9 +114,9 @@ void NfcBloc::onDirectFrame(const DirectOp& op, const std::vector<std::uint8_t>&
     return;
   }
   const std::uint8_t direction = frame[5];
-  logInfo("NfcBloc-> Emit state <NfcState_ReadedContent> (direction=" + std::to_string(direction) +
-              ")",
-          kTag);
+  logInfo(
+      "NfcBloc-> Emit state <NfcState_ReadedContent> (direction=" + std::to_string(direction) + ")",
+      kTag);
   if (direction == kAccepted || direction == kRequest) {
     logInfo("Take all buffer", kTag);
     finish(scope, NfcState_ReadedContent{frame});
@@ -157,8 +158,8 @@ void NfcBloc::writeDirect(const DirectOp& op, std::vector<std::uint8_t> frame,
     }
   }
   const std::span<const std::uint8_t> written(buffRD_);
-  const std::uint16_t crc = static_cast<std::uint16_t>(written[written.size() - 2] |
-                                                       (written[written.size() - 1] << 8));
+  const std::uint16_t crc =
+      static_cast<std::uint16_t>(written[written.size() - 2] | (written[written.size() - 1] << 8));
   logInfo("NfcBloc-> Write CFG CRC: 0x" + hex16(crc), kTag);
   writeRaw(buffRD_, [this, op](bool ok, const EventScope& s) { onDirectWritten(op, ok, s); });
 }
@@ -183,8 +184,10 @@ void NfcBloc::onDirectWritten(const DirectOp& op, bool written, const EventScope
   const std::weak_ptr<NfcBloc*> weak = self_;
   services_.postDelayed(kAckPause, [weak, operation, op] {
     queueStep(weak, operation, [op](NfcBloc& bloc, const EventScope&) {
-      bloc.readRaw(kAnswerSize, [&bloc, op](const std::vector<std::uint8_t>& answer,
-                                            const EventScope& s) { bloc.onDirectAck(op, answer, s); });
+      bloc.readRaw(kAnswerSize,
+                   [&bloc, op](const std::vector<std::uint8_t>& answer, const EventScope& s) {
+                     bloc.onDirectAck(op, answer, s);
+                   });
     });
   });
 }
@@ -244,29 +247,33 @@ void NfcBloc::startPasswordWrite(std::uint16_t password, const EventScope& scope
   logInfo("Timeout is bypassed", kTag);
   beginOperation();
   try {
-    startSession(t().pswwriting(), [this, password](const NfcTag&, const EventScope&) {
-      logInfo("Timeout canceled", kTag);
-      std::vector<std::uint8_t> frame = NfcFrames::userPassword(headers_->setPswHeader, password);
-      logInfo("Send special command: " + std::to_string(frame.size()) + " bytes", kTag);
-      SendSpecialCmd(std::move(frame), [this, password](bool written, const EventScope& s) {
-        if (!written) {
-          // Nothing reached the device: the password is not set.
-          logError("NfcBloc-> password frame not written", kTag);
-          stopSession(NfcStopMessage::alert(t().wrongsomething()));
-          finish(s, NfcState_CommKO{t().wrongsomething()});
-          return;
-        }
-        if (data_->ackBypass) {
-          stopSession(NfcStopMessage::alert(t().pswwritten()));
-          finish(s, NfcState_OpDone{});
-          return;
-        }
-        readRaw(kAnswerSize, [this, password](const std::vector<std::uint8_t>& answer,
-                                              const EventScope& s2) {
-          onPasswordAck(password, answer, s2);
-        });
-      });
-    }, nullptr);
+    startSession(
+        t().pswwriting(),
+        [this, password](const NfcTag&, const EventScope&) {
+          logInfo("Timeout canceled", kTag);
+          std::vector<std::uint8_t> frame =
+              NfcFrames::userPassword(headers_->setPswHeader, password);
+          logInfo("Send special command: " + std::to_string(frame.size()) + " bytes", kTag);
+          SendSpecialCmd(std::move(frame), [this, password](bool written, const EventScope& s) {
+            if (!written) {
+              // Nothing reached the device: the password is not set.
+              logError("NfcBloc-> password frame not written", kTag);
+              stopSession(NfcStopMessage::alert(t().wrongsomething()));
+              finish(s, NfcState_CommKO{t().wrongsomething()});
+              return;
+            }
+            if (data_->ackBypass) {
+              stopSession(NfcStopMessage::alert(t().pswwritten()));
+              finish(s, NfcState_OpDone{});
+              return;
+            }
+            readRaw(kAnswerSize, [this, password](const std::vector<std::uint8_t>& answer,
+                                                  const EventScope& s2) {
+              onPasswordAck(password, answer, s2);
+            });
+          });
+        },
+        nullptr);
   } catch (const std::exception& e) {
     stopSession(NfcStopMessage::error(t().wrongsomething()));
     logError(std::string("NfcBloc-> Exception ") + e.what(), kTag);
@@ -300,10 +307,10 @@ void NfcBloc::startAckSession(const std::vector<std::uint8_t>& written, const Ev
     startSession(
         t().waiting_device_ack(),
         [this, written](const NfcTag&, const EventScope&) {
-          readRaw(kAnswerSize, [this, written](const std::vector<std::uint8_t>& answer,
-                                               const EventScope& s) {
-            onSeparateAck(written, answer, s);
-          });
+          readRaw(kAnswerSize,
+                  [this, written](const std::vector<std::uint8_t>& answer, const EventScope& s) {
+                    onSeparateAck(written, answer, s);
+                  });
         },
         nullptr, true);
   } catch (const std::exception& e) {

@@ -1,10 +1,9 @@
 // NfcBloc: relay read and write, relay who-is, the NFC test and the value answer.
-#include "nfc/bloc_nfc.h"
-
 #include <stdexcept>
 #include <utility>
 
 #include "i18n/strings.h"
+#include "nfc/bloc_nfc.h"
 #include "nfc/bloc_nfc_support.h"
 #include "nfc/nfc_frames.h"
 
@@ -17,14 +16,17 @@ using namespace bloc_nfc_detail;
 void NfcBloc::startRelayRead(std::int64_t deviceId, const EventScope& scope) {
   beginOperation();
   try {
-    startSession(t().reading(), [this, deviceId](const NfcTag&, const EventScope&) {
-      buffRD_.clear();
-      readRaw(NfcGeneralHeader::kSize + configPayload(),
-              [this, deviceId](const std::vector<std::uint8_t>& frame, const EventScope& s) {
-                onRelayFrame(deviceId, frame, s);
-                logInfo("END of READ procedure through ZEPD", kTag);
-              });
-    }, nullptr);
+    startSession(
+        t().reading(),
+        [this, deviceId](const NfcTag&, const EventScope&) {
+          buffRD_.clear();
+          readRaw(NfcGeneralHeader::kSize + configPayload(),
+                  [this, deviceId](const std::vector<std::uint8_t>& frame, const EventScope& s) {
+                    onRelayFrame(deviceId, frame, s);
+                    logInfo("END of READ procedure through ZEPD", kTag);
+                  });
+        },
+        nullptr);
   } catch (const std::exception& e) {
     logError(std::string("NfcBloc-> Exception ") + e.what(), kTag);
     finish(scope, NfcState_CommKO{t().errorunknown()});
@@ -59,9 +61,9 @@ void NfcBloc::onRelayFrame(std::int64_t deviceId, const std::vector<std::uint8_t
     return;
   }
   const std::uint8_t direction = frame[5];
-  logInfo("NfcBloc-> Emit state <NfcState_ReadedContent> (direction=" + std::to_string(direction) +
-              ")",
-          kTag);
+  logInfo(
+      "NfcBloc-> Emit state <NfcState_ReadedContent> (direction=" + std::to_string(direction) + ")",
+      kTag);
   if (direction == kAccepted || direction == kRequest) {
     logInfo("Take all buffer", kTag);
     finish(scope, NfcState_ReadedContent{frame});
@@ -74,28 +76,31 @@ void NfcBloc::onRelayFrame(std::int64_t deviceId, const std::vector<std::uint8_t
 void NfcBloc::startRelayWrite(const NfcEvent_WriteThroughZEPD& event, const EventScope& scope) {
   beginOperation();
   try {
-    startSession(t().writing(), [this, event](const NfcTag&, const EventScope& s) {
-      try {
-        buffRD_ = NfcFrames::relayWrite(headers_->WritecfgZEPDHeader, event.deviceId,
-                                        event.cfgLength, event.dsqAddress, data_->buffWR);
-      } catch (const std::invalid_argument& e) {
-        logError(std::string("NfcBloc-> ") + e.what(), kTag);
-        stopSession(NfcStopMessage::error(t().wrongsomething()));
-        finish(s, NfcState_CommKO{t().wrongdatasize()});
-        return;
-      }
-      const auto& header = headers_->WritecfgZEPDHeader.headerBytes();
-      logInfo("Sending WR request to ZEPD: " + hexBytes(header), kTag);
-      writeRaw(buffRD_, [this](bool written, const EventScope& s2) {
-        if (written) {
-          stopSession(NfcStopMessage::alert(kOk));
-          finish(s2, NfcState_WrittenContentMaybe{});
-        } else {
-          stopSession(NfcStopMessage::error(t().wrongsomething()));
-          finish(s2, NfcState_CommKO{t().errorunknown()});
-        }
-      });
-    }, nullptr);
+    startSession(
+        t().writing(),
+        [this, event](const NfcTag&, const EventScope& s) {
+          try {
+            buffRD_ = NfcFrames::relayWrite(headers_->WritecfgZEPDHeader, event.deviceId,
+                                            event.cfgLength, event.dsqAddress, data_->buffWR);
+          } catch (const std::invalid_argument& e) {
+            logError(std::string("NfcBloc-> ") + e.what(), kTag);
+            stopSession(NfcStopMessage::error(t().wrongsomething()));
+            finish(s, NfcState_CommKO{t().wrongdatasize()});
+            return;
+          }
+          const auto& header = headers_->WritecfgZEPDHeader.headerBytes();
+          logInfo("Sending WR request to ZEPD: " + hexBytes(header), kTag);
+          writeRaw(buffRD_, [this](bool written, const EventScope& s2) {
+            if (written) {
+              stopSession(NfcStopMessage::alert(kOk));
+              finish(s2, NfcState_WrittenContentMaybe{});
+            } else {
+              stopSession(NfcStopMessage::error(t().wrongsomething()));
+              finish(s2, NfcState_CommKO{t().errorunknown()});
+            }
+          });
+        },
+        nullptr);
   } catch (const std::exception& e) {
     logError(std::string("NfcBloc-> Exception ") + e.what(), kTag);
     finish(scope, NfcState_CommKO{t().errorunknown()});
@@ -113,11 +118,14 @@ void NfcBloc::startWhoIs(const EventScope& scope) {
   scope.emit(NfcState_SearchNfc{});
   beginOperation();
   try {
-    startSession(t().reading(), [this](const NfcTag& tag, const EventScope& s) {
-      logSuccess("Tag discovered!", kTag);
-      logInfo(tag.data, kTag);
-      onWhoIsTag(s);
-    }, nullptr);
+    startSession(
+        t().reading(),
+        [this](const NfcTag& tag, const EventScope& s) {
+          logSuccess("Tag discovered!", kTag);
+          logInfo(tag.data, kTag);
+          onWhoIsTag(s);
+        },
+        nullptr);
   } catch (const std::exception& e) {
     logError(std::string("NfcBloc-> Exception ") + e.what(), kTag);
     finish(scope, NfcState_CommKO{t().errorunknown()});
@@ -136,14 +144,18 @@ void NfcBloc::onWhoIsTag(const EventScope&) {
     stopSession(NfcStopMessage::alert(kOk));
     s.emit(NfcState_ChangeAlert{});
     try {
-      startSession(t().reading(), [this](const NfcTag&, const EventScope&) {
-        buffRD_.clear();
-        logInfo("Waiting answer", kTag);
-        readRaw(kAnswerSize, [this](const std::vector<std::uint8_t>& answer, const EventScope& s2) {
-          onWhoIsAnswer(answer, s2);
-          logInfo("END of READ ID procedure through ZEPD", kTag);
-        });
-      }, nullptr);
+      startSession(
+          t().reading(),
+          [this](const NfcTag&, const EventScope&) {
+            buffRD_.clear();
+            logInfo("Waiting answer", kTag);
+            readRaw(kAnswerSize,
+                    [this](const std::vector<std::uint8_t>& answer, const EventScope& s2) {
+                      onWhoIsAnswer(answer, s2);
+                      logInfo("END of READ ID procedure through ZEPD", kTag);
+                    });
+          },
+          nullptr);
     } catch (const std::exception& e) {
       logError(std::string("Error (") + e.what() + ")", kTag);
       stopSession(NfcStopMessage::alert(t().wrongsomething()));
@@ -189,8 +201,9 @@ void NfcBloc::startTest(const EventScope& scope) {
   scope.emit(NfcState_TestNfc{});
   beginOperation();
   try {
-    startSession(t().reading(),
-                 [this](const NfcTag& tag, const EventScope& s) { onTestTag(tag, s); }, nullptr);
+    startSession(
+        t().reading(), [this](const NfcTag& tag, const EventScope& s) { onTestTag(tag, s); },
+        nullptr);
   } catch (const std::exception& e) {
     logError(std::string("NfcBloc-> Exception ") + e.what(), kTag);
     finish(scope, NfcState_CommKO{t().errorunknown()});
@@ -217,16 +230,16 @@ void NfcBloc::startValueRead(const EventScope& scope) {
     startSession(
         "",
         [this](const NfcTag&, const EventScope&) {
-          readRaw(kValueAnswerSize, [this](const std::vector<std::uint8_t>& value,
-                                           const EventScope& s) {
-            logInfo("NfcBloc-> Stop Session for real", kTag);
-            stopSession(NfcStopMessage::none());
-            if (value.empty()) {
-              finish(s, NfcState_CommKO{"Error while reading Temp"});
-            } else {
-              finish(s, NfcState_ReadedTemp{value});
-            }
-          });
+          readRaw(kValueAnswerSize,
+                  [this](const std::vector<std::uint8_t>& value, const EventScope& s) {
+                    logInfo("NfcBloc-> Stop Session for real", kTag);
+                    stopSession(NfcStopMessage::none());
+                    if (value.empty()) {
+                      finish(s, NfcState_CommKO{"Error while reading Temp"});
+                    } else {
+                      finish(s, NfcState_ReadedTemp{value});
+                    }
+                  });
         },
         [this](const std::string& error, const EventScope& s) {
           logError("NFC session error: " + error, kTag);

@@ -115,14 +115,12 @@ struct NfcSessionStep {
 
 class NfcEvent {
  public:
-  using Value =
-      std::variant<NfcEvent_StartSession, NfcEvent_StartReadSession, NfcEvent_StartWriteSession,
-                   NfcEvent_ReadDirect, NfcEvent_WriteDirect, NfcEvent_ReadForPsw,
-                   NfcEvent_SetUserPsw, NfcEvent_WriteHeldBack, NfcEvent_GoToWaitWrAck,
-                   NfcEvent_GoToIdle, NfcEvent_OpCanceledByUser, NfcEvent_ReadThroughZEPD,
-                   NfcEvent_WriteThroughZEPD, NfcEvent_StartSearchSession,
-                   NfcEvent_StartTestSession, NfcEvent_WaitReadValue, NfcEvent_ReadValue,
-                   NfcSessionStep>;
+  using Value = std::variant<
+      NfcEvent_StartSession, NfcEvent_StartReadSession, NfcEvent_StartWriteSession,
+      NfcEvent_ReadDirect, NfcEvent_WriteDirect, NfcEvent_ReadForPsw, NfcEvent_SetUserPsw,
+      NfcEvent_WriteHeldBack, NfcEvent_GoToWaitWrAck, NfcEvent_GoToIdle, NfcEvent_OpCanceledByUser,
+      NfcEvent_ReadThroughZEPD, NfcEvent_WriteThroughZEPD, NfcEvent_StartSearchSession,
+      NfcEvent_StartTestSession, NfcEvent_WaitReadValue, NfcEvent_ReadValue, NfcSessionStep>;
 
   template <typename E>
   requires std::is_constructible_v<Value, E&&> NfcEvent(E&& event)

@@ -32,7 +32,8 @@ std::vector<std::uint8_t> NfcFrames::whoIs(NfcGeneralHeader& askIDHeader) {
 std::vector<std::uint8_t> NfcFrames::userPassword(NfcGeneralHeader& setPswHeader,
                                                   std::uint16_t password) {
   setPswHeader.setDeviceID(kSpecialCommandDeviceId);
-  return NfcFrameBuilder::specialCommandFrame(setPswHeader, NfcSpecialCommandData::setPsw(password));
+  return NfcFrameBuilder::specialCommandFrame(setPswHeader,
+                                              NfcSpecialCommandData::setPsw(password));
 }
 
 }  // namespace ixa

@@ -7,14 +7,30 @@ namespace ixa {
 namespace {
 
 constexpr std::array<std::string_view, std::variant_size_v<NfcState::Value>> kNames = {
-    "NfcState_Idle",          "NfcState_NotAvailable",        "NfcState_OpInProgress",
-    "NfcState_ReadedContent", "NfcState_ReadForPsw",          "NfcState_ReadForPsw_iOS",
-    "NfcState_WrittenContent", "NfcState_OpDone",             "NfcState_WrongDevice",
-    "NfcState_UnKwnownError", "NfcState_PreviousOpError",     "NfcState_CRCerror",
-    "NfcState_CommKO",        "NfcState_TestNfc",             "NfcState_SearchNfc",
-    "NfcState_TestNfcOK",     "NfcState_ChangeAlert",         "NfcState_DeviceFound",
-    "NfcState_DeviceUnknown", "NfcState_Timeout",             "NfcState_WrittenContentMaybe",
-    "NfcState_WrongDeviceToZEPD", "NfcState_WaitReadedValue", "NfcState_ReadedTemp",
+    "NfcState_Idle",
+    "NfcState_NotAvailable",
+    "NfcState_OpInProgress",
+    "NfcState_ReadedContent",
+    "NfcState_ReadForPsw",
+    "NfcState_ReadForPsw_iOS",
+    "NfcState_WrittenContent",
+    "NfcState_OpDone",
+    "NfcState_WrongDevice",
+    "NfcState_UnKwnownError",
+    "NfcState_PreviousOpError",
+    "NfcState_CRCerror",
+    "NfcState_CommKO",
+    "NfcState_TestNfc",
+    "NfcState_SearchNfc",
+    "NfcState_TestNfcOK",
+    "NfcState_ChangeAlert",
+    "NfcState_DeviceFound",
+    "NfcState_DeviceUnknown",
+    "NfcState_Timeout",
+    "NfcState_WrittenContentMaybe",
+    "NfcState_WrongDeviceToZEPD",
+    "NfcState_WaitReadedValue",
+    "NfcState_ReadedTemp",
 };
 
 std::string lengthOf(const std::vector<std::uint8_t>& bytes) {

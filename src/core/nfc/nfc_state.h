@@ -129,14 +129,15 @@ struct NfcState_ReadedTemp {
 
 class NfcState {
  public:
-  using Value = std::variant<
-      NfcState_Idle, NfcState_NotAvailable, NfcState_OpInProgress, NfcState_ReadedContent,
-      NfcState_ReadForPsw, NfcState_ReadForPsw_iOS, NfcState_WrittenContent, NfcState_OpDone,
-      NfcState_WrongDevice, NfcState_UnKwnownError, NfcState_PreviousOpError, NfcState_CRCerror,
-      NfcState_CommKO, NfcState_TestNfc, NfcState_SearchNfc, NfcState_TestNfcOK,
-      NfcState_ChangeAlert, NfcState_DeviceFound, NfcState_DeviceUnknown, NfcState_Timeout,
-      NfcState_WrittenContentMaybe, NfcState_WrongDeviceToZEPD, NfcState_WaitReadedValue,
-      NfcState_ReadedTemp>;
+  using Value =
+      std::variant<NfcState_Idle, NfcState_NotAvailable, NfcState_OpInProgress,
+                   NfcState_ReadedContent, NfcState_ReadForPsw, NfcState_ReadForPsw_iOS,
+                   NfcState_WrittenContent, NfcState_OpDone, NfcState_WrongDevice,
+                   NfcState_UnKwnownError, NfcState_PreviousOpError, NfcState_CRCerror,
+                   NfcState_CommKO, NfcState_TestNfc, NfcState_SearchNfc, NfcState_TestNfcOK,
+                   NfcState_ChangeAlert, NfcState_DeviceFound, NfcState_DeviceUnknown,
+                   NfcState_Timeout, NfcState_WrittenContentMaybe, NfcState_WrongDeviceToZEPD,
+                   NfcState_WaitReadedValue, NfcState_ReadedTemp>;
 
   NfcState() = default;  // NfcState_Idle
   template <typename S>

@@ -12,10 +12,10 @@
 namespace ixa {
 
 struct NfcWorkingData {
-  std::vector<std::uint8_t> buffWR;     // image of the last write event
-  std::int64_t requestedDeviceId = 0;   // device the running operation expects
-  bool isWriting = false;               // true after a write event, false after a read event
-  bool ackBypass = false;               // last jumpNfcAck of a direct or password-read event
+  std::vector<std::uint8_t> buffWR;    // image of the last write event
+  std::int64_t requestedDeviceId = 0;  // device the running operation expects
+  bool isWriting = false;              // true after a write event, false after a read event
+  bool ackBypass = false;              // last jumpNfcAck of a direct or password-read event
   // Time stamps of a direct write: tag found, write started, write ended, acknowledgement read.
   std::optional<TimeStamp> tagFound;
   std::optional<TimeStamp> writeStarted;

@@ -5,7 +5,8 @@ namespace ixa {
 VirtualTimers::VirtualTimers(PostFn post) : post_(std::move(post)) {}
 
 PostDelayedFn VirtualTimers::poster() {
-  return [this](std::chrono::milliseconds delay, Task task) { postDelayed(delay, std::move(task)); };
+  return
+      [this](std::chrono::milliseconds delay, Task task) { postDelayed(delay, std::move(task)); };
 }
 
 void VirtualTimers::postDelayed(std::chrono::milliseconds delay, Task task) {

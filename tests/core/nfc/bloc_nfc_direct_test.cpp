@@ -59,13 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, NfcDirectReadTest,
     ::testing::Values(
         ReadCase{"accepted", readOf(44), nothing, NfcState_ReadedContent{}, kReadCompleted},
-        ReadCase{"direction_2_is_taken", readOf(44),
-                 [](auto& d, auto&) { d.setFrameDirection(2); }, NfcState_ReadedContent{},
-                 kReadCompleted},
+        ReadCase{"direction_2_is_taken", readOf(44), [](auto& d, auto&) { d.setFrameDirection(2); },
+                 NfcState_ReadedContent{}, kReadCompleted},
         ReadCase{"direction_BB", readOf(44), [](auto& d, auto&) { d.setFrameDirection(0xBB); },
                  NfcState_PreviousOpError{}, kReadCompleted},
-        ReadCase{"other_device", readOf(32), nothing,
-                 NfcState_WrongDevice{"DSP 32", "DSP 44", 44}, kReadCompleted},
+        ReadCase{"other_device", readOf(32), nothing, NfcState_WrongDevice{"DSP 32", "DSP 44", 44},
+                 kReadCompleted},
         ReadCase{"unknown_family_id", readOf(101), nothing,
                  NfcState_WrongDevice{"UNKNOWN", "DSP 44", 44}, kReadCompleted},
         ReadCase{"hardware_release_0", readOf(44), [](auto& d, auto&) { d.setReleases(0, 20); },
@@ -75,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"nothing_read", readOf(44), [](auto&, auto& r) { r.fail(Fault::NothingRead); },
                  NfcState_CommKO{"Error while raw NFC reading"},
                  NfcStopMessage::error("SOMETHING GONE WRONG")},
-        ReadCase{"frame_too_short", readOf(44),
-                 [](auto& d, auto&) { d.setPublishedSize(39); },
+        ReadCase{"frame_too_short", readOf(44), [](auto& d, auto&) { d.setPublishedSize(39); },
                  NfcState_CommKO{"Data size is wrong"}, kReadCompleted},
         ReadCase{"tag_taken_away", readOf(44), [](auto&, auto& r) { r.fail(Fault::TagTakenAway); },
                  NfcState_CommKO{"OP CANCELED"}, NfcStopMessage::error("Tag connection lost")},
@@ -204,13 +202,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFailure{"write_refused", 44, [](auto&, auto& r) { r.fail(Fault::WriteRefused); },
                      NfcState_CommKO{"Error waiting ACK"},
                      NfcStopMessage::error("SOMETHING GONE WRONG")},
-        WriteFailure{"no_answer", 44, [](auto& d, auto& r) {
+        WriteFailure{"no_answer", 44,
+                     [](auto& d, auto& r) {
                        d.setAnswerDirection(0x11);  // nothing taken in either way
                        r.fail(Fault::NoAnswer);
                      },
                      NfcState_CommKO{"Error while raw NFC writing"},
                      NfcStopMessage::error("SOMETHING GONE WRONG")},
-        WriteFailure{"other_device", 32, [](auto&, auto&) {}, NfcState_WrongDevice{"DSP 44", "DSP 32", 32},
+        WriteFailure{"other_device", 32, [](auto&, auto&) {},
+                     NfcState_WrongDevice{"DSP 44", "DSP 32", 32},
                      NfcStopMessage::alert("READ OP COMPLETED")},
         WriteFailure{"other_library", 44, [](auto& d, auto&) { d.setReleases(3, 100); },
                      NfcState_WrongDevice{"DSP 44", "DSP 44 V2", 440},
@@ -335,9 +335,9 @@ TEST_F(NfcBlocFixture, StartSessionReportsNoNfcAndAppliesTheFlavoursCustomer) {
   usb->add(NfcEvent_StartSession{});
   settle();
   EXPECT_EQ(names(), (std::vector<std::string>{"NfcState_Idle", "NfcState_NotAvailable"}));
-  for (const auto* header : {&headers->writecfgHeader, &headers->readcfgHeader,
-                             &headers->setPswHeader, &headers->ReadcfgZEPDHeader,
-                             &headers->WritecfgZEPDHeader}) {
+  for (const auto* header :
+       {&headers->writecfgHeader, &headers->readcfgHeader, &headers->setPswHeader,
+        &headers->ReadcfgZEPDHeader, &headers->WritecfgZEPDHeader}) {
     EXPECT_EQ(header->customerId(), IxaUsbDefaults().customerId);
   }
   EXPECT_EQ(headers->askIDHeader.customerId(), 0);
@@ -433,12 +433,12 @@ TEST_P(NfcSeparateAckTest, MapsTheAnswer) {
   EXPECT_EQ(reader->sessions()[0].stoppedWith, NfcStopMessage::alert("ACK RECEIVED"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, NfcSeparateAckTest,
-    ::testing::Values(AckCase{"accepted", 0xAA, NfcState_WrittenContent{{1, 2, 3}}},
-                      AckCase{"not_for_me", 0xBB, NfcState_PreviousOpError{}},
-                      AckCase{"other", 0x11, NfcState_CRCerror{}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, NfcSeparateAckTest,
+                         ::testing::Values(AckCase{"accepted", 0xAA,
+                                                   NfcState_WrittenContent{{1, 2, 3}}},
+                                           AckCase{"not_for_me", 0xBB, NfcState_PreviousOpError{}},
+                                           AckCase{"other", 0x11, NfcState_CRCerror{}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NfcBlocFixture, SeparateAckFailures) {
   reader->fail(Fault::NothingRead);
@@ -461,8 +461,12 @@ TEST(NfcUnavailableTagAccessTest, ReportsNoNfcAndNeverStartsASession) {
   VirtualTimers timers{loop.poster()};
   auto access = std::make_shared<NfcUnavailableTagAccess>(loop.poster());
   std::vector<NfcState> seen;
-  NfcBloc bloc(loop.poster(), {access, timers.poster(), std::make_shared<NfcWorkingData>(),
-                               std::make_shared<NfcCommandHeaders>(0), DummyDefaults(), {}});
+  NfcBloc bloc(loop.poster(), {access,
+                               timers.poster(),
+                               std::make_shared<NfcWorkingData>(),
+                               std::make_shared<NfcCommandHeaders>(0),
+                               DummyDefaults(),
+                               {}});
   bloc.listen([&](const NfcState& s) { seen.push_back(s); });
   bloc.add(NfcEvent_StartSession{});
   bloc.add(NfcEvent_ReadDirect{44, false, false, 99});

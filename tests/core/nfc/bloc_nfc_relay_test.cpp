@@ -183,7 +183,9 @@ TEST_F(NfcRelayTest, TheTestShowsTheFirstRecordOneCharacterPerByte) {
   const NfcNdefRecord hello{1, {'T'}, {'H', 'e', 'l', 'l', 'o'}};
   const std::vector<Row> rows = {
       {"raw_hello", SimulatedNdefTag(NfcNdefMessage{{hello}}), "Hello"},
-      {"text_record", SimulatedNdefTag::text("ciao", "it"), "\x02it" "ciao"},
+      {"text_record", SimulatedNdefTag::text("ciao", "it"),
+       "\x02it"
+       "ciao"},
       {"latin1_byte", SimulatedNdefTag(NfcNdefMessage{{{1, {'T'}, {0xE8}}}}), "\xC3\xA8"},
       {"blank", SimulatedNdefTag::blank(), NfcBloc::kTagNotReadable},
       {"no_record", SimulatedNdefTag(NfcNdefMessage{}), NfcBloc::kTagNotReadable},
@@ -214,8 +216,7 @@ TEST_F(NfcRelayTest, AValueReadTakesExactly18Bytes) {
   bloc->add(NfcEvent_WaitReadValue{{9, 9}});
   bloc->add(NfcEvent_ReadValue{});
   settle();
-  EXPECT_EQ(names(),
-            (std::vector<std::string>{"NfcState_WaitReadedValue", "NfcState_ReadedTemp"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"NfcState_WaitReadedValue", "NfcState_ReadedTemp"}));
   const auto& value = last().as<NfcState_ReadedTemp>()->bytes;
   ASSERT_EQ(value.size(), 18u);
   EXPECT_EQ(value[16], 0x23);

@@ -53,10 +53,13 @@ TEST_F(NfcBlocFixture, TheReaderReachesATagOnlyWhileASessionHoldsIt) {
   auto dev = device();
   std::vector<std::string> events;
   reader->present(dev);
-  reader->readNfcRaw(16, [&](auto bytes) { events.push_back("read " + std::to_string(bytes.size())); });
-  reader->startSession("hello", [&](const NfcTag&) { events.push_back("found"); }, nullptr);
+  reader->readNfcRaw(16,
+                     [&](auto bytes) { events.push_back("read " + std::to_string(bytes.size())); });
+  reader->startSession(
+      "hello", [&](const NfcTag&) { events.push_back("found"); }, nullptr);
   loop.runUntilIdle();
-  reader->readNfcRaw(16, [&](auto bytes) { events.push_back("read " + std::to_string(bytes.size())); });
+  reader->readNfcRaw(16,
+                     [&](auto bytes) { events.push_back("read " + std::to_string(bytes.size())); });
   loop.runUntilIdle();
   reader->stopSession(NfcStopMessage::alert("bye"));
   reader->writeNfcRaw({1, 2}, [&](bool ok) { events.push_back(ok ? "written" : "refused"); });
@@ -71,7 +74,8 @@ TEST_F(NfcBlocFixture, ASlowReaderAnswersOnlyWhenItsTimeHasCome) {
   reader->setDelay(std::chrono::milliseconds(250));
   reader->present(device());
   bool found = false;
-  reader->startSession("", [&](const NfcTag&) { found = true; }, nullptr);
+  reader->startSession(
+      "", [&](const NfcTag&) { found = true; }, nullptr);
   loop.runUntilIdle();
   EXPECT_FALSE(found);
   timers.advance(std::chrono::milliseconds(249));
@@ -102,8 +106,12 @@ TEST(NfcShippedModels, ReadAndWriteRoundTripThroughTheMachine) {
     auto reader = std::make_shared<SimulatedNfcReader>(loop.poster(), timers.poster());
     auto headers = std::make_shared<NfcCommandHeaders>(0);
     headers->writecfgHeader.SetCFGsize(layout.end);
-    NfcBloc bloc(loop.poster(), {reader, timers.poster(), std::make_shared<NfcWorkingData>(),
-                                 headers, DummyDefaults(), {}});
+    NfcBloc bloc(loop.poster(), {reader,
+                                 timers.poster(),
+                                 std::make_shared<NfcWorkingData>(),
+                                 headers,
+                                 DummyDefaults(),
+                                 {}});
     std::vector<NfcState> seen;
     bloc.listen([&](const NfcState& s) { seen.push_back(s); });
     const auto settle = [&] {
@@ -116,7 +124,8 @@ TEST(NfcShippedModels, ReadAndWriteRoundTripThroughTheMachine) {
                                  model->newLib.fwmin});
     settle();
     ASSERT_TRUE(seen.back().is<NfcState_ReadedContent>()) << seen.back().toString();
-    const auto map = NfcMemoryMap::generateFromBuffer(seen.back().as<NfcState_ReadedContent>()->bytes);
+    const auto map =
+        NfcMemoryMap::generateFromBuffer(seen.back().as<NfcState_ReadedContent>()->bytes);
     ASSERT_TRUE(map);
     std::vector<std::uint8_t> read = map->parameters.payload;
     read.resize(read.size() - 2);

@@ -85,7 +85,8 @@ void SimulatedNfcDevice::onDiscovered() {
 
 std::vector<std::uint8_t> SimulatedNfcDevice::read(std::size_t count) {
   answerPending_ = false;
-  return {memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(std::min(count, memory_.size()))};
+  return {memory_.begin(),
+          memory_.begin() + static_cast<std::ptrdiff_t>(std::min(count, memory_.size()))};
 }
 
 bool SimulatedNfcDevice::write(std::span<const std::uint8_t> frame) {

@@ -51,7 +51,8 @@ class SimulatedNfcReader final : public NfcTagAccess {
   void present(std::shared_ptr<NfcSimPeer> tag);
   // The tag leaves the field: an open session that found it fails with "Tag connection lost".
   void takeAway();
-  // The user dismisses the platform's session: its error handler gets "Session invalidated by user".
+  // The user dismisses the platform's session: its error handler gets "Session invalidated by
+  // user".
   void dismiss();
 
   const std::vector<Session>& sessions() const noexcept { return sessions_; }

@@ -15,7 +15,9 @@ constexpr int kAskId = 103;
 SimulatedZepdRelay::SimulatedZepdRelay(std::shared_ptr<SimulatedNfcDevice> device)
     : device_(std::move(device)) {}
 
-NfcTag SimulatedZepdRelay::tag() const { return {"simulated ZEPD-02 relay, ISO 15693", std::nullopt}; }
+NfcTag SimulatedZepdRelay::tag() const {
+  return {"simulated ZEPD-02 relay, ISO 15693", std::nullopt};
+}
 
 void SimulatedZepdRelay::onDiscovered() {
   if (answerPending_) return;
@@ -24,7 +26,8 @@ void SimulatedZepdRelay::onDiscovered() {
 
 std::vector<std::uint8_t> SimulatedZepdRelay::read(std::size_t count) {
   answerPending_ = false;
-  return {memory_.begin(), memory_.begin() + static_cast<std::ptrdiff_t>(std::min(count, memory_.size()))};
+  return {memory_.begin(),
+          memory_.begin() + static_cast<std::ptrdiff_t>(std::min(count, memory_.size()))};
 }
 
 bool SimulatedZepdRelay::write(std::span<const std::uint8_t> frame) {
@@ -40,8 +43,8 @@ bool SimulatedZepdRelay::write(std::span<const std::uint8_t> frame) {
     memory_.assign(answer.headerBytes().begin(), answer.headerBytes().end());
   } else if (frame[3] == kWriteConfiguration && device_ && frame[1] == device_->deviceId() &&
              frame.size() >= NfcGeneralHeader::kSize + 2) {
-    device_->applyImage(frame.subspan(NfcGeneralHeader::kSize,
-                                      frame.size() - NfcGeneralHeader::kSize - 2));
+    device_->applyImage(
+        frame.subspan(NfcGeneralHeader::kSize, frame.size() - NfcGeneralHeader::kSize - 2));
   }
   return true;
 }
