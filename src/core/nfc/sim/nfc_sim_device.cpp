@@ -60,11 +60,12 @@ std::uint16_t SimulatedNfcDevice::userPassword() const {
 std::vector<std::uint8_t> SimulatedNfcDevice::configurationFrame() const {
   const NfcGeneralHeader header(1, deviceId_, 0, 100, 1, frameDirection_,
                                 static_cast<std::int64_t>(image_.size() + 2));
-  std::vector<std::uint8_t> frame(header.headerBytes().begin(), header.headerBytes().end());
-  frame.insert(frame.end(), image_.begin(), image_.end());
   const std::uint16_t crc = Crc16Helper::compute(image_);
-  frame.push_back(crc & 0xFF);
-  frame.push_back(crc >> 8);
+  std::vector<std::uint8_t> frame(NfcGeneralHeader::kSize + image_.size() + 2);
+  std::copy(header.headerBytes().begin(), header.headerBytes().end(), frame.begin());
+  std::copy(image_.begin(), image_.end(), frame.begin() + NfcGeneralHeader::kSize);
+  frame[frame.size() - 2] = crc & 0xFF;
+  frame[frame.size() - 1] = crc >> 8;
   if (publishedSize_ && *publishedSize_ < frame.size()) frame.resize(*publishedSize_);
   return frame;
 }
