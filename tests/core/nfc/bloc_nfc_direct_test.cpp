@@ -478,3 +478,31 @@ TEST(NfcUnavailableTagAccessTest, ReportsNoNfcAndNeverStartsASession) {
 
 }  // namespace
 }  // namespace ixa::nfc_test
+
+namespace ixa::nfc_test {
+namespace {
+
+TEST_F(NfcBlocFixture, StartReadAndWriteSessionsOnlyAnnounceTheOperation) {
+  bloc->add(NfcEvent_StartReadSession{});
+  bloc->add(NfcEvent_StartWriteSession{{1, 2, 3}});
+  settle();
+  EXPECT_EQ(seen, (std::vector<NfcState>{NfcState_OpInProgress{"READING device"},
+                                         NfcState_OpInProgress{"WRITING device"}}));
+  EXPECT_TRUE(reader->sessions().empty());
+  EXPECT_EQ(data->buffWR, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_TRUE(data->isWriting);
+}
+
+TEST(NfcStateText, ShowsFramesByLengthOnly) {
+  const std::vector<std::uint8_t> frame(418, 0x7B);
+  EXPECT_EQ(NfcState(NfcState_ReadedContent{frame}).toString(),
+            "NfcState_ReadedContent { 418 bytes }");
+  EXPECT_EQ(NfcState(NfcState_ReadForPsw_iOS{frame, frame}).toString(),
+            "NfcState_ReadForPsw_iOS { 418 bytes read, 418 bytes to write }");
+  EXPECT_EQ(NfcState(NfcState_CommKO{"OP CANCELED"}).toString(), "NfcState_CommKO { OP CANCELED }");
+  EXPECT_EQ(NfcEvent(NfcEvent_WriteDirect{44, frame, false, false, 0}).toString(),
+            "NfcEvent_WriteDirect");
+}
+
+}  // namespace
+}  // namespace ixa::nfc_test
