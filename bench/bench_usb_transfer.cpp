@@ -1,142 +1,241 @@
-// One full "USB_CMD_READCFG" through orvUsbDoSomething against the same 22 bulk transfers issued
-// by a bare libusb loop, both with the same simulated programmer, in one run; prints the ratio.
-// Runs itself under umockdev-wrapper when started directly.
-#include <benchmark/benchmark.h>
+// READ and WRITE as the program runs them (the USB flows, the transfers on the worker thread,
+// the results posted back to a Qt event loop) next to a bare libusb loop doing the same bulk
+// transfers on one thread, all against the same simulated programmer. Reports, per operation,
+// the median wall time of each and their ratio, and the longest stall of the program's event
+// loop (the largest gap between two ticks of a 1 ms timer while the operation runs).
+// Repetitions alternate between the two paths, so a change of the machine's load weighs on both.
+// Runs itself under umockdev-wrapper.  Usage: bench_usb_transfer [REPETITIONS]
 #include <libusb.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "flows/usb_device_flows.h"
+#include "models/orv_device.h"
+#include "models/orv_device_dsp.h"
+#include "platform/qt_poster.h"
 #include "platform/usb/libusb_enumerator.h"
-#include "platform/usb/libusb_transport.h"
 #include "platform/usb/usb_command_runner.h"
-#include "simulated_programmer.h"
-#include "simulated_usb_bus.h"
-#include "usb/usb_command.h"
+#include "platform/usb_sim/simulated_programmer.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
 #include "usb/usb_utils.h"
+#include "utils/asset_root.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
 #include "utils/debug_console.h"
-#include "utils/event_loop.h"
+#include "utils/global_var.h"
 
 namespace {
 
-constexpr std::uint16_t kPid = 0x0123;
+constexpr std::int64_t kModel = 4410;
+constexpr int kPacket = 64;
 
-// The command's traffic without the program around it: open, claim, command packet, ten packets
-// each acknowledged with its copy, the final acknowledgement, release, close.
-void BM_BareLibusbLoop(benchmark::State& state) {
-  unsigned char command[64] = {0x40, 100};
-  unsigned char packet[64];
-  int transferred = 0;
-  for (auto _ : state) {
-    libusb_device_handle* handle = libusb_open_device_with_vid_pid(nullptr, 0x04D8, kPid);
-    if (handle == nullptr || libusb_claim_interface(handle, 0) != 0) {
-      state.SkipWithError("cannot open the simulated programmer");
-      break;
-    }
-    std::size_t received = 0;
-    libusb_bulk_transfer(handle, 0x01, command, 64, &transferred, 1000);
-    for (int i = 0; i < 10; ++i) {
-      if (libusb_bulk_transfer(handle, 0x81, packet, 64, &transferred, 1000) != 0) break;
-      received += static_cast<std::size_t>(transferred);
-      libusb_bulk_transfer(handle, 0x01, packet, transferred, &transferred, 1000);
-    }
-    libusb_bulk_transfer(handle, 0x81, packet, 64, &transferred, 1000);
-    libusb_release_interface(handle, 0);
-    libusb_close(handle);
-    if (received != 640) state.SkipWithError("short read");
-  }
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The core protocol on the calling thread, over the libusb transport.
-void BM_UsbRunCommand(benchmark::State& state) {
-  for (auto _ : state) {
-    ixa::LibusbTransport transport;
-    const auto bytes = ixa::orvUsbDoSomething(transport, kPid, ixa::usbCmdReadCfg(), {});
-    if (bytes.size() != 640) state.SkipWithError("short read");
-  }
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// What the program does: resolve on the caller's thread, transfer on the worker, result posted
-// back to the caller's loop.
-void BM_OrvUsbDoSomething(benchmark::State& state) {
-  ixa::UsbCommandRunner runner;
-  ixa::EventLoop loop;
-  for (auto _ : state) {
-    std::optional<ixa::UsbCommandResult> result;
-    runner.orvUsbDoSomething(kPid, ixa::usbCmdReadCfg(), {0}, loop.poster(),
-                             [&](ixa::UsbCommandResult r) { result = std::move(r); });
-    loop.runUntil([&] { return result.has_value(); }, std::chrono::seconds(30));
-    if (!result || result->failed() || result->bytes.size() != 640)
-      state.SkipWithError("short read");
-  }
-}
-
-// Console output plus the median real time of each benchmark (over its repetitions), for the
-// ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The bare loop: the packets of one command, each transfer waited for on this thread.
+class BareLoop {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      const std::string name = run.run_name.function_name;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians[name] = run.GetAdjustedRealTime();
-      } else if (run.run_type == Run::RT_Iteration) {
-        singles[name] = run.GetAdjustedRealTime();
+  bool read() {
+    return withDevice([](libusb_device_handle* h) {
+      unsigned char packet[kPacket] = {0x40, 100};
+      int n = 0;
+      int received = 0;
+      libusb_bulk_transfer(h, 0x01, packet, kPacket, &n, 1000);
+      for (int i = 0; i < 10; ++i) {
+        if (libusb_bulk_transfer(h, 0x81, packet, kPacket, &n, 1000) != 0) return false;
+        received += n;
+        libusb_bulk_transfer(h, 0x01, packet, n, &n, 1000);
       }
-    }
+      libusb_bulk_transfer(h, 0x81, packet, kPacket, &n, 1000);
+      return received == 640;
+    });
   }
-  std::map<std::string, double> times() const {
-    std::map<std::string, double> all = singles;
-    for (const auto& [name, time] : medians) all[name] = time;
-    return all;
+  bool write(const std::vector<std::uint8_t>& image) {
+    std::vector<unsigned char> buffer(640, 0);
+    std::copy(image.begin(), image.end(), buffer.begin());
+    return withDevice([&](libusb_device_handle* h) {
+      unsigned char packet[kPacket] = {0x40, 101};
+      int n = 0;
+      libusb_bulk_transfer(h, 0x01, packet, kPacket, &n, 1000);
+      if (libusb_bulk_transfer(h, 0x81, packet, kPacket, &n, 1000) != 0) return false;
+      for (int i = 0; i < 10; ++i) {
+        libusb_bulk_transfer(h, 0x01, buffer.data() + i * kPacket, kPacket, &n, 1000);
+        libusb_bulk_transfer(h, 0x81, packet, kPacket, &n, 1000);
+      }
+      return libusb_bulk_transfer(h, 0x81, packet, kPacket, &n, 1000) == 0;
+    });
   }
 
  private:
-  std::map<std::string, double> medians;
-  std::map<std::string, double> singles;
+  template <typename F>
+  bool withDevice(F exchange) {
+    libusb_device_handle* h = libusb_open_device_with_vid_pid(nullptr, 0x04D8, kModel);
+    if (h == nullptr) return false;
+    bool ok = false;
+    if (libusb_claim_interface(h, 0) == 0) {
+      ok = exchange(h);
+      libusb_release_interface(h, 0);
+    }
+    libusb_close(h);
+    return ok;
+  }
 };
+
+struct Sample {
+  double wallMs = 0;
+  double stallMs = 0;
+  bool ok = false;
+};
+
+// The program's path: one flow on the Qt loop, with a 1 ms timer measuring the loop's gaps.
+class ProgramPath {
+ public:
+  ProgramPath() {
+    model = ixa::OrvDevice::getFromJsonAsset(
+        "assets/configs/devs/" + std::to_string(kModel) + ".json", ixa::IxaUsbDefaults());
+    target = {kModel, model,
+              std::make_shared<const ixa::CFG_versions>(ixa::CFG_versions::getFromJsonAsset()),
+              std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset())};
+    ixa::UsbFlowCallbacks callbacks;
+    callbacks.askPassword = [](ixa::PasswordPrompt, const std::string&,
+                               const ixa::UsbFlowCallbacks::PasswordAnswer& answer) {
+      answer(std::nullopt);
+    };
+    callbacks.toast = [](const ixa::UsbFlowToast&) {};
+    callbacks.busy = [](const std::optional<std::string>&) {};
+    callbacks.loadDeviceUSB = [](ixa::LoadDeviceUSB) {};
+    callbacks.finished = [this](const ixa::UsbFlowResult& result) {
+      finishedOk = result.outcome == ixa::UsbFlowOutcome::Finished;
+      if (loop) loop->quit();
+    };
+    flows = std::make_unique<ixa::UsbDeviceFlows>(
+        ixa::usbCommandFn(runner, ixa::qtPoster(&context)), callbacks);
+  }
+
+  std::vector<std::uint8_t> image() const {
+    ixa::OrvDeviceDsp copy = *model;
+    return copy.encodeImage(target.cfgVersions->getVersionFromName(copy.cfgversion),
+                            target.channelPlans->getPlan(copy.extras.plans.value));
+  }
+
+  Sample run(bool write) {
+    QEventLoop events;
+    loop = &events;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    Clock::time_point last = Clock::now();
+    double worst = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      worst = std::max(worst, msSince(last));
+      last = Clock::now();
+    });
+    finishedOk = false;
+    const Clock::time_point start = Clock::now();
+    tick.start();
+    last = Clock::now();
+    write ? flows->_FAB_write_usb(target) : flows->_FAB_read_usb(target);
+    if (flows->running()) events.exec();
+    Sample sample;
+    sample.wallMs = msSince(start);
+    sample.stallMs = std::max(worst, msSince(last));
+    sample.ok = finishedOk;
+    loop = nullptr;
+    return sample;
+  }
+
+ private:
+  QObject context;
+  ixa::UsbCommandRunner runner;
+  std::shared_ptr<ixa::OrvDeviceDsp> model;
+  ixa::UsbFlowTarget target;
+  std::unique_ptr<ixa::UsbDeviceFlows> flows;
+  QEventLoop* loop = nullptr;
+  bool finishedOk = false;
+};
+
+void report(const char* name, const std::vector<double>& bare, const std::vector<Sample>& program) {
+  std::vector<double> wall;
+  std::vector<double> stall;
+  for (const Sample& s : program) {
+    wall.push_back(s.wallMs);
+    stall.push_back(s.stallMs);
+  }
+  const double bareMs = median(bare);
+  const double programMs = median(wall);
+  std::printf("%-6s bare libusb loop %8.2f ms | program %8.2f ms | ratio %.2f | "
+              "longest loop stall: median %.2f ms, worst %.2f ms\n",
+              name, bareMs, programMs, programMs / bareMs, median(stall),
+              *std::max_element(stall.begin(), stall.end()));
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ixa::sim::reexecUnderUmockdev(argc, argv);
-  ixa::sim::SimulatedUsbBus::instance();                      // before anything starts libusb
+  ixa::sim::SimulatedUsbBus::instance();  // before anything starts libusb
+  QCoreApplication app(argc, argv);
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto root = ixa::findAssetRoot(ec ? std::filesystem::current_path() : self.parent_path());
+  if (!root) {
+    std::fprintf(stderr, "bench_usb_transfer: no asset folder next to the program\n");
+    return 1;
+  }
+  ixa::setAssetRoot(*root);
   ixa::setLogSink([](ixa::LogLevel, const std::string&) {});  // lines are built, not printed
 
-  ixa::sim::SimulatedProgrammer programmer({.productId = kPid});
-  programmer.setMemory(ixa::sim::patternMemory(1));
+  ixa::sim::SimulatedProgrammer programmer({.productId = kModel});
   ixa::OrvUsbInitialize();
-  ixa::orvDeviceUsbList().push_back({"DSP USB", ixa::kOrvUsbVendorId, kPid, true});
+  ixa::orvDeviceUsbList().push_back({"DSP 44 USB DAB", ixa::kOrvUsbVendorId, kModel, true});
 
-  const auto setUp = [](benchmark::internal::Benchmark* b) {
-    b->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true)->UseRealTime();
-  };
-  setUp(benchmark::RegisterBenchmark("BareLibusbLoop", BM_BareLibusbLoop));
-  setUp(benchmark::RegisterBenchmark("UsbRunCommand/sync", BM_UsbRunCommand));
-  setUp(benchmark::RegisterBenchmark("OrvUsbDoSomething/worker", BM_OrvUsbDoSomething));
-  // Repetitions of the three run interleaved, so that a change of the machine's load during the
-  // run weighs on all of them alike.
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  ProgramPath program;
+  BareLoop bare;
+  const std::vector<std::uint8_t> image = program.image();
+  programmer.setMemory(image);  // unprotected, so no password is asked
 
-  const std::map<std::string, double> times = reporter.times();
-  const auto bare = times.find("BareLibusbLoop");
-  if (bare == times.end() || bare->second <= 0) return 0;
-  for (const auto& [name, time] : times) {
-    if (name == bare->first) continue;
-    std::printf("ratio %s / BareLibusbLoop (median real time): %.2f\n", name.c_str(),
-                time / bare->second);
+  std::vector<double> bareRead, bareWrite;
+  std::vector<Sample> programRead, programWrite;
+  for (int i = 0; i < repetitions; ++i) {
+    // The flow's WRITE reads the device first (its password check); the bare loop does the same.
+    Clock::time_point start = Clock::now();
+    if (!bare.read()) return std::fprintf(stderr, "bare read failed\n"), 1;
+    bareRead.push_back(msSince(start));
+    programRead.push_back(program.run(false));
+    start = Clock::now();
+    if (!bare.read() || !bare.write(image)) return std::fprintf(stderr, "bare write failed\n"), 1;
+    bareWrite.push_back(msSince(start));
+    programWrite.push_back(program.run(true));
+    if (!programRead.back().ok || !programWrite.back().ok) {
+      std::fprintf(stderr, "a flow of the program failed\n");
+      return 1;
+    }
   }
+  std::printf("%d alternating repetitions, medians:\n", repetitions);
+  report("READ", bareRead, programRead);
+  report("WRITE", bareWrite, programWrite);
   return 0;
 }

@@ -1,4 +1,4 @@
-#include "simulated_programmer.h"
+#include "platform/usb_sim/simulated_programmer.h"
 
 // The kernel headers need _IOC first.
 #include <linux/ioctl.h>
@@ -12,8 +12,9 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
-#include "simulated_usb_bus.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
 
 namespace ixa::sim {
 namespace {
@@ -191,9 +192,13 @@ struct SimulatedProgrammer::State {
   }
 
   gboolean handleIoctl(UMockdevIoctlClient* client) {
-    const std::scoped_lock lock(mutex);
     const gulong request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
+    // A slow device: every IN transfer is held back, without holding the state.
+    if (request == USBDEVFS_SUBMITURB && options.packetDelay.count() > 0 && isInUrb(arg)) {
+      std::this_thread::sleep_for(options.packetDelay);
+    }
+    const std::scoped_lock lock(mutex);
     GError* error = nullptr;
     switch (request) {
       case USBDEVFS_GET_CAPABILITIES: {
@@ -224,6 +229,14 @@ struct SimulatedProgrammer::State {
         umockdev_ioctl_client_complete(client, -1, ENOTTY);
         return TRUE;
     }
+  }
+
+  static bool isInUrb(UMockdevIoctlData* arg) {
+    UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), nullptr);
+    if (data == nullptr) return false;
+    const bool in = (reinterpret_cast<usbdevfs_urb*>(data->data)->endpoint & 0x80) != 0;
+    g_object_unref(data);
+    return in;
   }
 
   gboolean fail(UMockdevIoctlClient* client, GError* error) {
