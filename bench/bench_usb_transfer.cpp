@@ -190,13 +190,31 @@ void report(const char* name, const std::vector<double>& bare, const std::vector
               *std::max_element(stall.begin(), stall.end()));
 }
 
+// The noise floor: the longest gap of the same 1 ms timer over 60 ms with nothing else to do.
+double idleLoopStall() {
+  QEventLoop events;
+  QTimer tick;
+  tick.setTimerType(Qt::PreciseTimer);
+  tick.setInterval(1);
+  Clock::time_point last = Clock::now();
+  double worst = 0;
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    worst = std::max(worst, msSince(last));
+    last = Clock::now();
+  });
+  QTimer::singleShot(60, &events, &QEventLoop::quit);
+  tick.start();
+  events.exec();
+  return worst;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ixa::sim::reexecUnderUmockdev(argc, argv);
   ixa::sim::SimulatedUsbBus::instance();  // before anything starts libusb
   QCoreApplication app(argc, argv);
-  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+  const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
 
   std::error_code ec;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -219,22 +237,34 @@ int main(int argc, char** argv) {
 
   std::vector<double> bareRead, bareWrite;
   std::vector<Sample> programRead, programWrite;
+  std::vector<double> idleStall;
   for (int i = 0; i < repetitions; ++i) {
-    // The flow's WRITE reads the device first (its password check); the bare loop does the same.
-    Clock::time_point start = Clock::now();
-    if (!bare.read()) return std::fprintf(stderr, "bare read failed\n"), 1;
-    bareRead.push_back(msSince(start));
-    programRead.push_back(program.run(false));
-    start = Clock::now();
-    if (!bare.read() || !bare.write(image)) return std::fprintf(stderr, "bare write failed\n"), 1;
-    bareWrite.push_back(msSince(start));
-    programWrite.push_back(program.run(true));
-    if (!programRead.back().ok || !programWrite.back().ok) {
-      std::fprintf(stderr, "a flow of the program failed\n");
+    // Which path goes first alternates, so neither always finds the device warmed up.
+    const auto bareTurn = [&] {
+      // The flow's WRITE reads the device first (its password check); the bare loop does too.
+      Clock::time_point start = Clock::now();
+      if (!bare.read()) return false;
+      bareRead.push_back(msSince(start));
+      start = Clock::now();
+      if (!bare.read() || !bare.write(image)) return false;
+      bareWrite.push_back(msSince(start));
+      return true;
+    };
+    const auto programTurn = [&] {
+      programRead.push_back(program.run(false));
+      programWrite.push_back(program.run(true));
+      return programRead.back().ok && programWrite.back().ok;
+    };
+    const bool ok = i % 2 == 0 ? bareTurn() && programTurn() : programTurn() && bareTurn();
+    if (!ok) {
+      std::fprintf(stderr, "a transfer failed\n");
       return 1;
     }
+    idleStall.push_back(idleLoopStall());
   }
   std::printf("%d alternating repetitions, medians:\n", repetitions);
+  std::printf("idle   the same loop with no transfer: longest stall median %.2f ms, worst %.2f ms\n",
+              median(idleStall), *std::max_element(idleStall.begin(), idleStall.end()));
   report("READ", bareRead, programRead);
   report("WRITE", bareWrite, programWrite);
   return 0;
