@@ -3,6 +3,7 @@
 // umockdev-wrapper, plugs the programmer, starts the program on the same simulated bus with
 // ARGS, and plugs or unplugs the programmer when the program asks (SIGUSR1 unplugs, SIGUSR2
 // plugs; see platform/usb/demo_launcher.h). Ends with the program, with its exit status.
+// IXA_DEMO_PROGRAM names another program to start instead of ixa-usb.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +55,9 @@ int main(int argc, char** argv) {
                                                   ixa::sim::kDemoModel)});
     programmer.setMemory(ixa::sim::demoConfiguration());
 
-    std::string program = (dir / "ixa-usb").string();
+    // IXA_DEMO_PROGRAM runs another program on the demo's bus (dsptool, in the tests).
+    const char* chosen = std::getenv("IXA_DEMO_PROGRAM");
+    std::string program = chosen != nullptr ? chosen : (dir / "ixa-usb").string();
     std::vector<char*> args{program.data()};
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     args.push_back(nullptr);
