@@ -184,10 +184,11 @@ void report(const char* name, const std::vector<double>& bare, const std::vector
   }
   const double bareMs = median(bare);
   const double programMs = median(wall);
-  std::printf("%-6s bare libusb loop %8.2f ms | program %8.2f ms | ratio %.2f | "
-              "longest loop stall: median %.2f ms, worst %.2f ms\n",
-              name, bareMs, programMs, programMs / bareMs, median(stall),
-              *std::max_element(stall.begin(), stall.end()));
+  std::printf(
+      "%-6s bare libusb loop %8.2f ms | program %8.2f ms | ratio %.2f | "
+      "longest loop stall: median %.2f ms, worst %.2f ms\n",
+      name, bareMs, programMs, programMs / bareMs, median(stall),
+      *std::max_element(stall.begin(), stall.end()));
 }
 
 // The noise floor: the longest gap of the same 1 ms timer over 60 ms with nothing else to do.
@@ -263,8 +264,9 @@ int main(int argc, char** argv) {
     idleStall.push_back(idleLoopStall());
   }
   std::printf("%d alternating repetitions, medians:\n", repetitions);
-  std::printf("idle   the same loop with no transfer: longest stall median %.2f ms, worst %.2f ms\n",
-              median(idleStall), *std::max_element(idleStall.begin(), idleStall.end()));
+  std::printf(
+      "idle   the same loop with no transfer: longest stall median %.2f ms, worst %.2f ms\n",
+      median(idleStall), *std::max_element(idleStall.begin(), idleStall.end()));
   report("READ", bareRead, programRead);
   report("WRITE", bareWrite, programWrite);
   return 0;

@@ -7,11 +7,11 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <memory>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,13 +19,13 @@
 #include "command_registry.h"
 #include "flows/usb_device_flows.h"
 #include "models/orv_device_dsp.h"
-#include "utils/cfg_versions.h"
-#include "utils/channel_plans.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_command_runner.h"
 #include "usb/orv_usb_cmd.h"
 #include "usb/usb_command.h"
 #include "usb/usb_utils.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
 #include "utils/event_loop.h"
 #include "utils/global_var.h"
 #include "utils/json_helper.h"
@@ -85,7 +85,8 @@ std::int64_t parsePassword(const std::string& text, const std::string& what) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 0xFFFF) {
-    throw dsptool::ToolError(what + " must be a number from 0 to 65535");  // the text may be a secret
+    throw dsptool::ToolError(what +
+                             " must be a number from 0 to 65535");  // the text may be a secret
   }
   return value;
 }
@@ -104,7 +105,8 @@ void runFlow(FlowRun& run,
              const std::function<bool(ixa::UsbDeviceFlows&, const ixa::UsbFlowTarget&)>& start) {
   const auto model = dsptool::loadDescription(run.id);
   const ixa::UsbFlowTarget target{
-      run.id, model, std::make_shared<const ixa::CFG_versions>(ixa::CFG_versions::getFromJsonAsset()),
+      run.id, model,
+      std::make_shared<const ixa::CFG_versions>(ixa::CFG_versions::getFromJsonAsset()),
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset())};
   registerProgrammer(run.id);
 
@@ -119,7 +121,9 @@ void runFlow(FlowRun& run,
     };
     callbacks.toast = [](const ixa::UsbFlowToast&) {};
     callbacks.busy = [](const std::optional<std::string>&) {};
-    callbacks.loadDeviceUSB = [&run](ixa::LoadDeviceUSB event) { run.loaded = std::move(event.buffer); };
+    callbacks.loadDeviceUSB = [&run](ixa::LoadDeviceUSB event) {
+      run.loaded = std::move(event.buffer);
+    };
     callbacks.finished = [&result](const ixa::UsbFlowResult& r) { result = r; };
     ixa::UsbDeviceFlows flows(ixa::usbCommandFn(runner, loop.poster()), callbacks);
     if (!start(flows, target)) throw dsptool::ToolError("another USB operation is running");
@@ -163,8 +167,8 @@ int runRead(const dsptool::Args& args) {
   runFlow(run, [](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
     return flows._FAB_read_usb(target);
   });
-  const ixa::cfg_version& version =
-      ixa::CFG_versions::getFromJsonAsset().getVersionFromName(dsptool::loadDescription(run.id)->cfgversion);
+  const ixa::cfg_version& version = ixa::CFG_versions::getFromJsonAsset().getVersionFromName(
+      dsptool::loadDescription(run.id)->cfgversion);
   run.loaded.resize(static_cast<std::size_t>(version.end) + 1);  // the flow checked the length
   std::ofstream out(*file, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(run.loaded.data()),
@@ -221,6 +225,6 @@ int runUsb(const dsptool::Args& args) {
 }  // namespace
 
 DSPTOOL_COMMAND("usb", {.usage = "list | read ID -o FILE | write ID FILE | passwd ID NEW "
-                                  "[--password N] [--flavour F]",
+                                 "[--password N] [--flavour F]",
                         .valueOptions = {"-o", "--password", "--flavour"},
                         .run = runUsb});

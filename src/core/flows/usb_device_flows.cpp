@@ -55,7 +55,7 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
 
   void end(UsbFlowShared& flows, UsbFlowResult result, std::optional<UsbFlowToast> toast) {
     if (!flows.running) return;
-    flows.running = false;  // `finished` may start the next flow
+    flows.running = false;                               // `finished` may start the next flow
     const UsbFlowCallbacks callbacks = flows.callbacks;  // the flows may go away in a callback
     if (toast) callbacks.toast(*toast);
     callbacks.finished(result);
@@ -65,28 +65,27 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
   void readImage(UsbFlowShared& flows, std::function<void(std::vector<std::uint8_t>)> next) {
     flows.callbacks.busy(t().reading());
     auto self = shared_from_this();
-    flows.command(
-        target.catalogueDeviceId, usbCmdReadCfg(), {0},
-        [self, next = std::move(next)](UsbCommandResult result) {
-          self->guarded([&](UsbFlowShared& live) {
-            live.callbacks.busy(std::nullopt);
-            const auto needed = static_cast<std::size_t>(self->version.end) + 1;
-            std::string why;
-            if (result.failed()) {
-              why = *result.error;
-            } else if (result.bytes.size() < needed) {
-              why = "short read: " + std::to_string(result.bytes.size()) + " of " +
-                    std::to_string(needed) + " bytes";
-            }
-            if (!why.empty()) {
-              logError("[" + self->name + "] read failed: " + why, kTag);
-              if (self->name == "READ") logError("[READ] Don't Update graphics", kTag);
-              self->end(live, {UsbFlowOutcome::ReadFailed, why}, red(t().errorunknown()));
-              return;
-            }
-            next(std::move(result.bytes));
-          });
-        });
+    flows.command(target.catalogueDeviceId, usbCmdReadCfg(), {0},
+                  [self, next = std::move(next)](UsbCommandResult result) {
+                    self->guarded([&](UsbFlowShared& live) {
+                      live.callbacks.busy(std::nullopt);
+                      const auto needed = static_cast<std::size_t>(self->version.end) + 1;
+                      std::string why;
+                      if (result.failed()) {
+                        why = *result.error;
+                      } else if (result.bytes.size() < needed) {
+                        why = "short read: " + std::to_string(result.bytes.size()) + " of " +
+                              std::to_string(needed) + " bytes";
+                      }
+                      if (!why.empty()) {
+                        logError("[" + self->name + "] read failed: " + why, kTag);
+                        if (self->name == "READ") logError("[READ] Don't Update graphics", kTag);
+                        self->end(live, {UsbFlowOutcome::ReadFailed, why}, red(t().errorunknown()));
+                        return;
+                      }
+                      next(std::move(result.bytes));
+                    });
+                  });
   }
 
   // Goes on with `next` when the device is not protected or the pad answers either password.
@@ -99,42 +98,43 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
       return;
     }
     auto self = shared_from_this();
-    flows.callbacks.askPassword(
-        PasswordPrompt::Current, t().password_insert(),
-        [self, user, global, refusedLine, next = std::move(next)](std::optional<std::int64_t> typed) {
-          self->guarded([&](UsbFlowShared& live) {
-            if (typed && (*typed == user || *typed == global)) {
-              next();
-              return;
-            }
-            logError(refusedLine, kTag);
-            self->end(live,
-                      {UsbFlowOutcome::WrongPassword,
-                       typed ? "wrong password" : "device is password-protected"},
-                      red(t().password_wrong()));
-          });
-        });
+    flows.callbacks.askPassword(PasswordPrompt::Current, t().password_insert(),
+                                [self, user, global, refusedLine,
+                                 next = std::move(next)](std::optional<std::int64_t> typed) {
+                                  self->guarded([&](UsbFlowShared& live) {
+                                    if (typed && (*typed == user || *typed == global)) {
+                                      next();
+                                      return;
+                                    }
+                                    logError(refusedLine, kTag);
+                                    self->end(
+                                        live,
+                                        {UsbFlowOutcome::WrongPassword,
+                                         typed ? "wrong password" : "device is password-protected"},
+                                        red(t().password_wrong()));
+                                  });
+                                });
   }
 
   // Writes `image`; `next` runs only when the programmer acknowledged the end of the write.
   void writeImage(UsbFlowShared& flows, std::vector<std::uint8_t> image, Next next) {
     flows.callbacks.busy(t().writing());
     auto self = shared_from_this();
-    flows.command(target.catalogueDeviceId, usbCmdWriteCfg(), std::move(image),
-                  [self, next = std::move(next)](UsbCommandResult result) {
-                    self->guarded([&](UsbFlowShared& live) {
-                      live.callbacks.busy(std::nullopt);
-                      if (!result.failed() && result.bytes == std::vector<std::uint8_t>{1}) {
-                        next();
-                        return;
-                      }
-                      const std::string why =
-                          result.failed() ? *result.error
-                                          : "no final acknowledgement of the write";
-                      logError("[" + self->name + "] write failed: " + why, kTag);
-                      self->end(live, {UsbFlowOutcome::WriteFailed, why}, red(t().wrongsomething()));
-                    });
-                  });
+    flows.command(
+        target.catalogueDeviceId, usbCmdWriteCfg(), std::move(image),
+        [self, next = std::move(next)](UsbCommandResult result) {
+          self->guarded([&](UsbFlowShared& live) {
+            live.callbacks.busy(std::nullopt);
+            if (!result.failed() && result.bytes == std::vector<std::uint8_t>{1}) {
+              next();
+              return;
+            }
+            const std::string why =
+                result.failed() ? *result.error : "no final acknowledgement of the write";
+            logError("[" + self->name + "] write failed: " + why, kTag);
+            self->end(live, {UsbFlowOutcome::WriteFailed, why}, red(t().wrongsomething()));
+          });
+        });
   }
 
   void loadAndFinish(UsbFlowShared& flows, std::vector<std::uint8_t> image) {
@@ -263,7 +263,8 @@ bool UsbDeviceFlows::_FAB_change_psw_usb(const UsbFlowTarget& target) {
             run->guarded([&](UsbFlowShared& flows) {
               logError("[PSW] ChangePsw", kTag);
               flows.callbacks.askPassword(
-                  PasswordPrompt::New, t().password_new(), [run, image](std::optional<std::int64_t> typed) {
+                  PasswordPrompt::New, t().password_new(),
+                  [run, image](std::optional<std::int64_t> typed) {
                     run->guarded([&](UsbFlowShared& live) {
                       if (!typed) {
                         logWarning("[PSW] no new password: nothing written", kTag);
@@ -276,7 +277,8 @@ bool UsbDeviceFlows::_FAB_change_psw_usb(const UsbFlowTarget& target) {
                       std::vector<std::uint8_t> changed = image;
                       setUserPassword(run->version, changed, *typed);
                       run->writeImage(live, changed, [run, changed] {
-                        run->guarded([&](UsbFlowShared& done) { run->loadAndFinish(done, changed); });
+                        run->guarded(
+                            [&](UsbFlowShared& done) { run->loadAndFinish(done, changed); });
                       });
                     });
                   });

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &watched, nullptr);
 
     ixa::sim::SimulatedUsbBus::instance();
-    ixa::sim::SimulatedProgrammer programmer({.productId = static_cast<std::uint16_t>(
-                                                  ixa::sim::kDemoModel)});
+    ixa::sim::SimulatedProgrammer programmer(
+        {.productId = static_cast<std::uint16_t>(ixa::sim::kDemoModel)});
     programmer.setMemory(ixa::sim::demoConfiguration());
 
     // IXA_DEMO_PROGRAM runs another program on the demo's bus (dsptool, in the tests).

@@ -151,8 +151,8 @@ TEST_F(UsbDeviceFlowsTest, ReadOfAnUnprotectedDeviceLoadsItsImageWithoutAPasswor
   EXPECT_TRUE(prompts.empty());
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].deviceId, kModel);
-  EXPECT_TRUE(std::equal(programmer.memory.begin(), programmer.memory.end(),
-                         loads[0].buffer.begin()));
+  EXPECT_TRUE(
+      std::equal(programmer.memory.begin(), programmer.memory.end(), loads[0].buffer.begin()));
   EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kFinished});
   EXPECT_EQ(busy, (std::vector<std::string>{"READING DEVICE", "-"}));
 }
@@ -248,8 +248,10 @@ TEST_F(UsbDeviceFlowsTest, WriteSendsTheModelEncodedOnItsSelectedPlan) {
   slot.inNum = 0;
   slot.inIndex = 3;
   slot.outIndex = 40;
-  const std::vector<std::uint8_t> onPlan1 = OrvDeviceDsp(*model).encodeImage(version(), plans->getPlan(1));
-  const std::vector<std::uint8_t> onPlan0 = OrvDeviceDsp(*model).encodeImage(version(), plans->getPlan(0));
+  const std::vector<std::uint8_t> onPlan1 =
+      OrvDeviceDsp(*model).encodeImage(version(), plans->getPlan(1));
+  const std::vector<std::uint8_t> onPlan0 =
+      OrvDeviceDsp(*model).encodeImage(version(), plans->getPlan(0));
   ASSERT_NE(onPlan1, onPlan0) << "the case must tell the plans apart";
 
   ASSERT_TRUE(flows->_FAB_write_usb(target()));

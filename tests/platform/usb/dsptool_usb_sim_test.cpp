@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/usb_sim/simulated_programmer.h"
-#include "platform/usb_sim/simulated_usb_bus.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
+#include "platform/usb_sim/simulated_programmer.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
 #include "utils/asset_root.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
@@ -65,8 +65,7 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(
 
 // The model's description encoded with the two passwords: a configuration the device may hold.
 std::vector<std::uint8_t> configuration(std::int64_t user, std::int64_t global) {
-  const auto model =
-      OrvDevice::getFromJsonAsset("assets/configs/devs/4410.json", IxaUsbDefaults());
+  const auto model = OrvDevice::getFromJsonAsset("assets/configs/devs/4410.json", IxaUsbDefaults());
   model->info.psw_usr = user;
   model->info.psw_gbl = global;
   model->outputs.at(0).att.value = static_cast<std::int64_t>(user % 20);  // tells images apart
@@ -77,7 +76,8 @@ std::vector<std::uint8_t> configuration(std::int64_t user, std::int64_t global) 
 
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST_F(DsptoolUsbSimTest, ListShowsTheProgrammer) {
@@ -124,10 +124,9 @@ TEST_F(DsptoolUsbSimTest, ProtectedDeviceNeedsItsUserOrGlobalPassword) {
       SimulatedProgrammer programmer({.productId = kPid});
       programmer.setMemory(protectedImage);
       std::filesystem::remove(file);
-      const std::string arguments =
-          action == "read"    ? "usb read 4410 -o '" + file.string() + "'"
-          : action == "write" ? "usb write 4410 '" + edited.string() + "'"
-                              : std::string("usb passwd 4410 300");
+      const std::string arguments = action == "read"    ? "usb read 4410 -o '" + file.string() + "'"
+                                    : action == "write" ? "usb write 4410 '" + edited.string() + "'"
+                                                        : std::string("usb passwd 4410 300");
 
       const ToolRun run = dsptool(arguments + c.password);
 
@@ -164,7 +163,8 @@ TEST_F(DsptoolUsbSimTest, PasswdStoresLowByteThenHighByteAndRefusesOutOfRange) {
   for (const std::string bad : {"65536", "99999999", "12ab"}) {
     const ToolRun refused = dsptool("usb passwd 4410 " + bad);
     EXPECT_EQ(refused.status, 1) << bad;
-    EXPECT_NE(refused.err.find("dsptool: NEW must be a number from 0 to 65535\n"), std::string::npos)
+    EXPECT_NE(refused.err.find("dsptool: NEW must be a number from 0 to 65535\n"),
+              std::string::npos)
         << refused.err;
   }
   EXPECT_TRUE(programmer.received().empty());
@@ -192,9 +192,9 @@ TEST_F(DsptoolUsbSimTest, WriteExitsZeroOnlyWhenTheFinalAckArrives) {
       EXPECT_EQ(programmer.memory(), image);
     } else {
       EXPECT_EQ(run.status, 1);
-      EXPECT_NE(run.err.find(
-                    "dsptool: no final acknowledgement of the write (programmer 0x113A)\n"),
-                std::string::npos)
+      EXPECT_NE(
+          run.err.find("dsptool: no final acknowledgement of the write (programmer 0x113A)\n"),
+          std::string::npos)
           << run.err;
     }
   }
@@ -222,8 +222,9 @@ TEST_F(DsptoolUsbSimTest, ErrorsAreOneClearLine) {
        "(4410) has no IN endpoint (programmer 0x113A)"},
       {{.productId = kPid},
        "usb write 4410 '" + shortFile + "'",
-       "dsptool: " + shortFile + " holds 300 bytes; model 4410 takes a configuration image of 577 "
-       "bytes"},
+       "dsptool: " + shortFile +
+           " holds 300 bytes; model 4410 takes a configuration image of 577 "
+           "bytes"},
       {{.productId = kPid},
        "usb read 4410 -o '" + file + "' --password 70000",
        "dsptool: --password must be a number from 0 to 65535"},

@@ -36,8 +36,7 @@ class UsbDeviceFlowsSimTest : public UsbSimTest {
     setAssetRoot(IXA_TEST_ASSET_ROOT);
     model = OrvDevice::getFromJsonAsset("assets/configs/devs/4410.json", IxaUsbDefaults());
     ASSERT_TRUE(model);
-    target = {kModel, model,
-              std::make_shared<const CFG_versions>(CFG_versions::getFromJsonAsset()),
+    target = {kModel, model, std::make_shared<const CFG_versions>(CFG_versions::getFromJsonAsset()),
               std::make_shared<const Channel_Plans>(Channel_Plans::getFromJsonAsset())};
     UsbFlowCallbacks callbacks;
     callbacks.askPassword = [this](PasswordPrompt, const std::string&,
@@ -135,8 +134,8 @@ TEST_F(UsbDeviceFlowsSimTest, EventLoopKeepsRunningDuringASlowRead) {
 }
 
 TEST_F(UsbDeviceFlowsSimTest, UnplugDuringASlowReadEndsWithTheRedToastAndNoLoad) {
-  auto programmer = std::make_unique<SimulatedProgrammer>(
-      SimulatedProgrammerOptions{.productId = kModel, .packetDelay = std::chrono::milliseconds(100)});
+  auto programmer = std::make_unique<SimulatedProgrammer>(SimulatedProgrammerOptions{
+      .productId = kModel, .packetDelay = std::chrono::milliseconds(100)});
   programmer->setMemory(demoConfiguration());
   registerModel(kModel);
   QTimer::singleShot(350, &context, [&] { programmer->unplug(false); });
