@@ -160,7 +160,7 @@ UsbDeviceFlows::~UsbDeviceFlows() = default;
 
 bool UsbDeviceFlows::running() const { return shared_->running; }
 
-bool UsbDeviceFlows::start(const UsbFlowTarget& target,
+bool UsbDeviceFlows::start(const UsbFlowTarget& target, std::string name, UsbFlowOutcome failure,
                            std::function<void(const std::shared_ptr<Run>&)> body) {
   if (!target.model || !target.cfgVersions || !target.channelPlans) {
     throw std::invalid_argument("a USB flow needs the model with its layouts and channel plans");
@@ -172,6 +172,8 @@ bool UsbDeviceFlows::start(const UsbFlowTarget& target,
   auto run = std::make_shared<Run>();
   run->shared = shared_;
   run->target = target;
+  run->name = std::move(name);
+  run->failure = failure;
   shared_->running = true;
   run->guarded([&](UsbFlowShared& flows) {
     run->version = target.cfgVersions->getVersionFromName(target.model->cfgversion);
@@ -186,9 +188,7 @@ bool UsbDeviceFlows::start(const UsbFlowTarget& target,
 }
 
 bool UsbDeviceFlows::_FAB_read_usb(const UsbFlowTarget& target) {
-  return start(target, [](const std::shared_ptr<Run>& run) {
-    run->name = "READ";
-    run->failure = UsbFlowOutcome::ReadFailed;
+  return start(target, "READ", UsbFlowOutcome::ReadFailed, [](const std::shared_ptr<Run>& run) {
     run->guarded([&](UsbFlowShared& flows) {
       run->readImage(flows, [run](std::vector<std::uint8_t> image) {
         run->guarded([&](UsbFlowShared& live) {
@@ -205,9 +205,7 @@ bool UsbDeviceFlows::_FAB_read_usb(const UsbFlowTarget& target) {
 }
 
 bool UsbDeviceFlows::_FAB_write_usb(const UsbFlowTarget& target) {
-  return start(target, [](const std::shared_ptr<Run>& run) {
-    run->name = "WRITE";
-    run->failure = UsbFlowOutcome::WriteFailed;
+  return start(target, "WRITE", UsbFlowOutcome::WriteFailed, [](const std::shared_ptr<Run>& run) {
     run->guarded([&](UsbFlowShared&) {
       // The model on the plan it selects: a device set to another plan keeps its frequencies.
       const OrvDeviceDsp& model = *run->target.model;
@@ -219,11 +217,10 @@ bool UsbDeviceFlows::_FAB_write_usb(const UsbFlowTarget& target) {
 }
 
 bool UsbDeviceFlows::writeImage(const UsbFlowTarget& target, std::vector<std::uint8_t> image) {
-  return start(target, [image = std::move(image)](const std::shared_ptr<Run>& run) mutable {
-    run->name = "WRITE";
-    run->failure = UsbFlowOutcome::WriteFailed;
-    run->guarded([&](UsbFlowShared&) { writeAfterCheck(run, std::move(image)); });
-  });
+  return start(target, "WRITE", UsbFlowOutcome::WriteFailed,
+               [image = std::move(image)](const std::shared_ptr<Run>& run) mutable {
+                 run->guarded([&](UsbFlowShared&) { writeAfterCheck(run, std::move(image)); });
+               });
 }
 
 void UsbDeviceFlows::writeAfterCheck(const std::shared_ptr<Run>& run,
@@ -253,9 +250,7 @@ void UsbDeviceFlows::writeAfterCheck(const std::shared_ptr<Run>& run,
 }
 
 bool UsbDeviceFlows::_FAB_change_psw_usb(const UsbFlowTarget& target) {
-  return start(target, [](const std::shared_ptr<Run>& run) {
-    run->name = "PSW";
-    run->failure = UsbFlowOutcome::WriteFailed;
+  return start(target, "PSW", UsbFlowOutcome::WriteFailed, [](const std::shared_ptr<Run>& run) {
     run->guarded([&](UsbFlowShared& flows) {
       run->readImage(flows, [run](std::vector<std::uint8_t> image) {
         run->guarded([&](UsbFlowShared& live) {

@@ -125,7 +125,10 @@ class UsbDeviceFlows final {
 
  private:
   struct Run;
-  bool start(const UsbFlowTarget& target, std::function<void(const std::shared_ptr<Run>&)> body);
+  // Checks that no flow runs and that the programmer is attached, then runs `body`; `name` heads
+  // the flow's log lines and `failure` is what an unexpected error ends it as.
+  bool start(const UsbFlowTarget& target, std::string name, UsbFlowOutcome failure,
+             std::function<void(const std::shared_ptr<Run>&)> body);
   // Reads the device, checks its password, then writes `image` (of the layout's length).
   static void writeAfterCheck(const std::shared_ptr<Run>& run, std::vector<std::uint8_t> image);
   // Puts `password` at the layout's user-password positions, low byte first.
