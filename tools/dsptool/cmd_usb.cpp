@@ -1,22 +1,31 @@
-// dsptool usb list | usb read ID -o FILE | usb write ID FILE [--flavour F]:
-// the maker's USB programmers through libusb. ID is the catalogue deviceId, which is also the
-// programmer's USB product id.
+// dsptool usb list | read ID -o FILE | write ID FILE | passwd ID NEW [--password N]
+// [--flavour F]: the maker's USB programmers through libusb, with the same READ, WRITE and
+// password-change flows as the device manager screen. ID is the catalogue deviceId, which is
+// also the programmer's USB product id and names the model's description. --password N stands
+// for the password pad: a device whose user password is not 0 is read or written only with its
+// user or global password. The files hold the configuration image (the layout's length).
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "command_registry.h"
+#include "flows/usb_device_flows.h"
+#include "models/orv_device_dsp.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_command_runner.h"
 #include "usb/orv_usb_cmd.h"
 #include "usb/usb_command.h"
 #include "usb/usb_utils.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
 #include "utils/event_loop.h"
 #include "utils/global_var.h"
 #include "utils/json_helper.h"
@@ -71,21 +80,74 @@ void registerProgrammer(std::int64_t id) {
   ixa::orvDeviceUsbList() = {entry};
 }
 
-ixa::UsbCommandResult runCommand(std::int64_t id, const ixa::OrvUsbCmd& command,
-                                 std::vector<std::uint8_t> data) {
-  registerProgrammer(id);
+// A number from 0 to 65535 (a 16-bit password), or a usage error naming `what`.
+std::int64_t parsePassword(const std::string& text, const std::string& what) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 0xFFFF) {
+    throw dsptool::ToolError(what +
+                             " must be a number from 0 to 65535");  // the text may be a secret
+  }
+  return value;
+}
+
+// What one flow needs from the command line: the password options stand in for the pad.
+struct FlowRun {
+  std::int64_t id = 0;
+  std::optional<std::int64_t> password;     // --password
+  std::optional<std::int64_t> newPassword;  // passwd's NEW
+  std::vector<std::uint8_t> loaded;         // the image the flow would show
+};
+
+// Runs one USB flow to its end, the way the device manager screen runs it; a ToolError unless
+// the device took or gave the image.
+void runFlow(FlowRun& run,
+             const std::function<bool(ixa::UsbDeviceFlows&, const ixa::UsbFlowTarget&)>& start) {
+  const auto model = dsptool::loadDescription(run.id);
+  const ixa::UsbFlowTarget target{
+      run.id, model,
+      std::make_shared<const ixa::CFG_versions>(ixa::CFG_versions::getFromJsonAsset()),
+      std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset())};
+  registerProgrammer(run.id);
+
   ixa::EventLoop loop;
-  std::optional<ixa::UsbCommandResult> result;
+  std::optional<ixa::UsbFlowResult> result;
   {
     ixa::UsbCommandRunner runner;
-    runner.orvUsbDoSomething(id, command, std::move(data), loop.poster(),
-                             [&](ixa::UsbCommandResult r) { result = std::move(r); });
-    loop.runUntil([&] { return result.has_value(); }, std::chrono::minutes(1));
+    ixa::UsbFlowCallbacks callbacks;
+    callbacks.askPassword = [&run](ixa::PasswordPrompt prompt, const std::string&,
+                                   const ixa::UsbFlowCallbacks::PasswordAnswer& answer) {
+      answer(prompt == ixa::PasswordPrompt::New ? run.newPassword : run.password);
+    };
+    callbacks.toast = [](const ixa::UsbFlowToast&) {};
+    callbacks.busy = [](const std::optional<std::string>&) {};
+    callbacks.loadDeviceUSB = [&run](ixa::LoadDeviceUSB event) {
+      run.loaded = std::move(event.buffer);
+    };
+    callbacks.finished = [&result](const ixa::UsbFlowResult& r) { result = r; };
+    ixa::UsbDeviceFlows flows(ixa::usbCommandFn(runner, loop.poster()), callbacks);
+    if (!start(flows, target)) throw dsptool::ToolError("another USB operation is running");
+    loop.runUntil([&] { return result.has_value(); }, std::chrono::minutes(2));
   }
   loop.runUntilIdle();
-  if (!result) throw dsptool::ToolError(command.name + " did not finish");
-  if (result->failed()) throw dsptool::ToolError(*result->error);
-  return *result;
+  if (!result) throw dsptool::ToolError("the USB operation did not finish");
+  switch (result->outcome) {
+    case ixa::UsbFlowOutcome::Finished:
+      return;
+    case ixa::UsbFlowOutcome::WrongPassword:
+      throw dsptool::ToolError(result->detail);  // "device is password-protected", "wrong password"
+    default:
+      throw dsptool::ToolError(result->detail + " (programmer " + hex4(run.id) + ")");
+  }
+}
+
+FlowRun flowRun(const dsptool::Args& args) {
+  FlowRun run;
+  run.id = parseId(args.at(1, "ID"));
+  if (const auto password = args.option("--password")) {
+    run.password = parsePassword(*password, "--password");
+  }
+  return run;
 }
 
 int runList() {
@@ -97,58 +159,72 @@ int runList() {
   return 0;
 }
 
+// The file holds the configuration image (the layout's length), as a saved configuration does.
 int runRead(const dsptool::Args& args) {
-  const std::int64_t id = parseId(args.at(1, "ID"));
+  FlowRun run = flowRun(args);
   const std::optional<std::string> file = args.option("-o");
   if (!file) throw dsptool::ToolError("missing -o FILE");
-  const ixa::UsbCommandResult result = runCommand(id, ixa::usbCmdReadCfg(), {0});
-  const std::size_t expected = ixa::usbPacketPlan(ixa::usbCmdReadCfg().size).paddedLength;
-  if (result.bytes.size() < expected) {
-    throw dsptool::ToolError("short read: " + std::to_string(result.bytes.size()) + " of " +
-                             std::to_string(expected) + " bytes from programmer " + hex4(id));
-  }
+  runFlow(run, [](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
+    return flows._FAB_read_usb(target);
+  });
+  const ixa::cfg_version& version = ixa::CFG_versions::getFromJsonAsset().getVersionFromName(
+      dsptool::loadDescription(run.id)->cfgversion);
+  run.loaded.resize(static_cast<std::size_t>(version.end) + 1);  // the flow checked the length
   std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(result.bytes.data()),
-            static_cast<std::streamsize>(result.bytes.size()));
+  out.write(reinterpret_cast<const char*>(run.loaded.data()),
+            static_cast<std::streamsize>(run.loaded.size()));
   out.close();
   if (!out) throw dsptool::ToolError("cannot write " + *file);
-  std::cout << result.bytes.size() << " bytes read into " << *file << '\n';
+  std::cout << run.loaded.size() << " bytes read into " << *file << '\n';
   return 0;
 }
 
 int runWrite(const dsptool::Args& args) {
-  const std::int64_t id = parseId(args.at(1, "ID"));
+  FlowRun run = flowRun(args);
   const std::string& file = args.at(2, "FILE");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw dsptool::ToolError("cannot read " + file);
   std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)),
                                   std::istreambuf_iterator<char>());
-  const std::size_t room = ixa::usbPacketPlan(ixa::usbCmdWriteCfg().size).paddedLength;
-  if (image.size() > room) {
-    throw dsptool::ToolError(file + " holds " + std::to_string(image.size()) + " bytes; at most " +
-                             std::to_string(room) + " fit");
+  const auto model = dsptool::loadDescription(run.id);
+  const ixa::cfg_version& version =
+      ixa::CFG_versions::getFromJsonAsset().getVersionFromName(model->cfgversion);
+  const auto expected = static_cast<std::size_t>(version.end) + 1;
+  if (image.size() != expected) {
+    throw dsptool::ToolError(file + " holds " + std::to_string(image.size()) + " bytes; model " +
+                             std::to_string(run.id) + " takes a configuration image of " +
+                             std::to_string(expected) + " bytes");
   }
-  const std::size_t size = image.size();
-  const ixa::UsbCommandResult result = runCommand(id, ixa::usbCmdWriteCfg(), std::move(image));
-  if (result.bytes != std::vector<std::uint8_t>{1}) {
-    throw dsptool::ToolError("programmer " + hex4(id) +
-                             " did not acknowledge the end of the write");
-  }
-  std::cout << size << " bytes written to programmer " << hex4(id) << '\n';
+  runFlow(run, [&image](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
+    return flows.writeImage(target, image);
+  });
+  std::cout << image.size() << " bytes written to programmer " << hex4(run.id) << '\n';
+  return 0;
+}
+
+int runPasswd(const dsptool::Args& args) {
+  FlowRun run = flowRun(args);
+  run.newPassword = parsePassword(args.at(2, "NEW"), "NEW");
+  runFlow(run, [](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
+    return flows._FAB_change_psw_usb(target);
+  });
+  std::cout << "user password changed on programmer " << hex4(run.id) << '\n';
   return 0;
 }
 
 int runUsb(const dsptool::Args& args) {
   dsptool::selectFlavourOption(args);
-  const std::string& action = args.at(0, "ACTION (list, read or write)");
+  const std::string& action = args.at(0, "ACTION (list, read, write or passwd)");
   if (action == "list") return runList();
   if (action == "read") return runRead(args);
   if (action == "write") return runWrite(args);
-  throw dsptool::ToolError("unknown usb action " + action + " (list, read or write)");
+  if (action == "passwd") return runPasswd(args);
+  throw dsptool::ToolError("unknown usb action " + action + " (list, read, write or passwd)");
 }
 
 }  // namespace
 
-DSPTOOL_COMMAND("usb", {.usage = "list | read ID -o FILE | write ID FILE [--flavour F]",
-                        .valueOptions = {"-o", "--flavour"},
+DSPTOOL_COMMAND("usb", {.usage = "list | read ID -o FILE | write ID FILE | passwd ID NEW "
+                                 "[--password N] [--flavour F]",
+                        .valueOptions = {"-o", "--password", "--flavour"},
                         .run = runUsb});

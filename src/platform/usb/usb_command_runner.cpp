@@ -93,6 +93,14 @@ void UsbCommandRunner::workerLoop() {
   }
 }
 
+UsbCommandFn usbCommandFn(UsbCommandRunner& runner, PostFn post) {
+  return [&runner, post = std::move(post)](std::int64_t deviceId, const OrvUsbCmd& command,
+                                           std::vector<std::uint8_t> data,
+                                           std::function<void(UsbCommandResult)> done) {
+    runner.orvUsbDoSomething(deviceId, command, std::move(data), post, std::move(done));
+  };
+}
+
 void orvUsbDoSomething(const OrvDevice& device, const OrvUsbCmd& command,
                        std::vector<std::uint8_t> data, PostFn post,
                        UsbCommandRunner::ResultFn done) {

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "flows/usb_device_flows.h"
 #include "usb/orv_usb_cmd.h"
 #include "usb/usb_command.h"
 #include "utils/event_loop.h"
@@ -58,6 +59,9 @@ class UsbCommandRunner final {
   bool stopping_ = false;
   std::thread worker_;
 };
+
+// The seam of the USB flows over `runner`: results come back through `post`.
+UsbCommandFn usbCommandFn(UsbCommandRunner& runner, PostFn post);
 
 // The process-wide runner with the device description's deviceId.
 void orvUsbDoSomething(const OrvDevice& device, const OrvUsbCmd& command,

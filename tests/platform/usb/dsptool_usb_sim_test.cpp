@@ -11,13 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "simulated_programmer.h"
-#include "simulated_usb_bus.h"
+#include "models/orv_device.h"
+#include "models/orv_device_dsp.h"
+#include "platform/usb_sim/simulated_programmer.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
+#include "utils/asset_root.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
+#include "utils/global_var.h"
 
 namespace ixa::sim {
 namespace {
 
-constexpr std::uint16_t kPid = 0x0321;
+// A shipped USB model, whose description gives the layout (577-byte image, user password at
+// offsets 22 and 23).
+constexpr std::uint16_t kPid = 4410;
 
 struct ToolRun {
   int status = -1;
@@ -33,6 +41,7 @@ std::string slurp(const std::filesystem::path& path) {
 class DsptoolUsbSimTest : public testing::Test {
  protected:
   void SetUp() override {
+    setAssetRoot(IXA_TEST_ASSET_ROOT);
     dir = std::filesystem::temp_directory_path() /
           ("dsptool_usb_" + std::to_string(::getpid()) + "_" +
            testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -54,47 +63,138 @@ class DsptoolUsbSimTest : public testing::Test {
 
 std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
+// The model's description encoded with the two passwords: a configuration the device may hold.
+std::vector<std::uint8_t> configuration(std::int64_t user, std::int64_t global) {
+  const auto model = OrvDevice::getFromJsonAsset("assets/configs/devs/4410.json", IxaUsbDefaults());
+  model->info.psw_usr = user;
+  model->info.psw_gbl = global;
+  model->outputs.at(0).att.value = static_cast<std::int64_t>(user % 20);  // tells images apart
+  const CFG_versions versions = CFG_versions::getFromJsonAsset();
+  const Channel_Plans plans = Channel_Plans::getFromJsonAsset();
+  return model->encodeImage(versions.getVersionFromName(model->cfgversion), plans.getPlan(0));
+}
+
+void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
 TEST_F(DsptoolUsbSimTest, ListShowsTheProgrammer) {
   SimulatedProgrammer programmer({.productId = kPid});
 
   const ToolRun run = dsptool("usb list");
 
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("vid=1240 pid=801 configs=1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("vid=1240 pid=4410 configs=1"), std::string::npos) << run.out;
 }
 
-TEST_F(DsptoolUsbSimTest, ReadWritesThe640BytesReceived) {
+TEST_F(DsptoolUsbSimTest, ReadOfAnUnprotectedDeviceWritesItsConfigurationImage) {
   SimulatedProgrammer programmer({.productId = kPid});
-  programmer.setMemory(patternMemory(4));
+  programmer.setMemory(configuration(0, 0));
   const auto file = dir / "image.bin";
 
-  const ToolRun run = dsptool("usb read 801 -o '" + file.string() + "'");
+  const ToolRun run = dsptool("usb read 4410 -o '" + file.string() + "'");
 
   ASSERT_EQ(run.status, 0) << run.err;
-  std::vector<std::uint8_t> expected = programmer.memory();
-  expected.resize(640, 0);
-  EXPECT_EQ(bytesOf(slurp(file)), expected);
+  EXPECT_EQ(bytesOf(slurp(file)), programmer.memory());  // 577 bytes, no transfer padding
+}
+
+// Each action against a device protected by user password 412 and global password 907.
+TEST_F(DsptoolUsbSimTest, ProtectedDeviceNeedsItsUserOrGlobalPassword) {
+  struct Case {
+    std::string password;  // the option, or nothing
+    std::string error;     // expected line, empty when the action succeeds
+  };
+  const Case cases[] = {
+      {"", "dsptool: device is password-protected"},
+      {" --password 411", "dsptool: wrong password"},
+      {" --password 412", ""},
+      {" --password 907", ""},
+  };
+  const auto file = dir / "image.bin";
+  const auto edited = dir / "edited.bin";
+  const std::vector<std::uint8_t> protectedImage = configuration(412, 907);
+  std::vector<std::uint8_t> editedImage = configuration(412, 907);
+  editedImage[100] ^= 0x01;
+  writeFile(edited, editedImage);
+  for (const Case& c : cases) {
+    for (const std::string action : {"read", "write", "passwd"}) {
+      SCOPED_TRACE(action + c.password);
+      SimulatedProgrammer programmer({.productId = kPid});
+      programmer.setMemory(protectedImage);
+      std::filesystem::remove(file);
+      const std::string arguments = action == "read"    ? "usb read 4410 -o '" + file.string() + "'"
+                                    : action == "write" ? "usb write 4410 '" + edited.string() + "'"
+                                                        : std::string("usb passwd 4410 300");
+
+      const ToolRun run = dsptool(arguments + c.password);
+
+      if (!c.error.empty()) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.error + "\n"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(programmer.memory(), protectedImage);
+        EXPECT_EQ(programmer.received().size(), 11u);  // one read; nothing written
+      } else if (action == "read") {
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(bytesOf(slurp(file)), protectedImage);
+      } else if (action == "write") {
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(programmer.memory(), editedImage);
+      } else {
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::uint8_t> expected = protectedImage;
+        expected[22] = 300 & 0xFF;
+        expected[23] = 300 >> 8;
+        EXPECT_EQ(programmer.memory(), expected);
+      }
+      for (const char* secret : {"412", "907"}) {
+        EXPECT_EQ(run.err.find(std::string("password ") + secret), std::string::npos) << run.err;
+      }
+    }
+  }
+}
+
+TEST_F(DsptoolUsbSimTest, PasswdStoresLowByteThenHighByteAndRefusesOutOfRange) {
+  SimulatedProgrammer programmer({.productId = kPid});
+  programmer.setMemory(configuration(0, 0));
+
+  for (const std::string bad : {"65536", "99999999", "12ab"}) {
+    const ToolRun refused = dsptool("usb passwd 4410 " + bad);
+    EXPECT_EQ(refused.status, 1) << bad;
+    EXPECT_NE(refused.err.find("dsptool: NEW must be a number from 0 to 65535\n"),
+              std::string::npos)
+        << refused.err;
+  }
+  EXPECT_TRUE(programmer.received().empty());
+
+  const ToolRun run = dsptool("usb passwd 4410 65534");
+
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::uint8_t> memory = programmer.memory();
+  EXPECT_EQ(memory[22], 0xFE);
+  EXPECT_EQ(memory[23], 0xFF);
 }
 
 TEST_F(DsptoolUsbSimTest, WriteExitsZeroOnlyWhenTheFinalAckArrives) {
+  const std::vector<std::uint8_t> image = configuration(0, 0);
+  const auto file = dir / "image.bin";
+  writeFile(file, image);
   for (const bool finalAck : {true, false}) {
     SCOPED_TRACE(finalAck ? "final ack" : "no final ack");
     SimulatedProgrammer programmer({.productId = kPid, .finalAck = finalAck});
-    const std::vector<std::uint8_t> image = patternMemory(8);
-    const auto file = dir / "image.bin";
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()),
-               static_cast<std::streamsize>(image.size()));
 
-    const ToolRun run = dsptool("usb write 801 '" + file.string() + "'");
+    const ToolRun run = dsptool("usb write 4410 '" + file.string() + "'");
 
     if (finalAck) {
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(programmer.memory(), image);
     } else {
       EXPECT_EQ(run.status, 1);
-      EXPECT_NE(run.err.find("dsptool: programmer 0x0321 did not acknowledge the end of the write"),
-                std::string::npos)
+      EXPECT_NE(
+          run.err.find("dsptool: no final acknowledgement of the write (programmer 0x113A)\n"),
+          std::string::npos)
           << run.err;
     }
   }
@@ -107,17 +207,27 @@ TEST_F(DsptoolUsbSimTest, ErrorsAreOneClearLine) {
     std::string line;
   };
   const std::string file = (dir / "out.bin").string();
+  const std::string shortFile = (dir / "short.bin").string();
+  writeFile(shortFile, std::vector<std::uint8_t>(300, 0));
   const Case cases[] = {
       {{.productId = kPid},
-       "usb read 802 -o '" + file + "'",
-       "dsptool: no USB programmer with vendor id 0x04D8 and product id 0x0322 (802) is attached"},
+       "usb read 4210 -o '" + file + "'",
+       "dsptool: no USB programmer with vendor id 0x04D8 and product id 0x1072 (4210) is attached"},
       {{.productId = kPid, .stopAfterPacket = 2},
-       "usb read 801 -o '" + file + "'",
-       "dsptool: short read: 128 of 640 bytes from programmer 0x0321"},
+       "usb read 4410 -o '" + file + "'",
+       "dsptool: short read: 128 of 577 bytes (programmer 0x113A)"},
       {{.productId = kPid, .inEndpoint = false},
-       "usb read 801 -o '" + file + "'",
-       "dsptool: the first interface of the USB device with vendor id 0x04D8, product id 0x0321 "
-       "(801) has no IN endpoint"},
+       "usb read 4410 -o '" + file + "'",
+       "dsptool: the first interface of the USB device with vendor id 0x04D8, product id 0x113A "
+       "(4410) has no IN endpoint (programmer 0x113A)"},
+      {{.productId = kPid},
+       "usb write 4410 '" + shortFile + "'",
+       "dsptool: " + shortFile +
+           " holds 300 bytes; model 4410 takes a configuration image of 577 "
+           "bytes"},
+      {{.productId = kPid},
+       "usb read 4410 -o '" + file + "' --password 70000",
+       "dsptool: --password must be a number from 0 to 65535"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

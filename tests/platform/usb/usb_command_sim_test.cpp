@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "platform/usb/libusb_transport.h"
-#include "simulated_programmer.h"
-#include "simulated_usb_bus.h"
+#include "platform/usb_sim/simulated_programmer.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
 #include "usb_sim_fixture.h"
 
 namespace ixa::sim {

@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "platform/usb/usb_hotplug_notifier.h"
-#include "simulated_programmer.h"
-#include "simulated_usb_bus.h"
+#include "platform/usb_sim/simulated_programmer.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
 #include "usb_sim_fixture.h"
 
 namespace ixa {

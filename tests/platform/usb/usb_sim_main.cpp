@@ -4,7 +4,7 @@
 
 #include <QCoreApplication>
 
-#include "simulated_usb_bus.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
 
 int main(int argc, char** argv) {
   ixa::sim::reexecUnderUmockdev(argc, argv);

@@ -1,4 +1,4 @@
-#include "simulated_programmer.h"
+#include "platform/usb_sim/simulated_programmer.h"
 
 // The kernel headers need _IOC first.
 #include <linux/ioctl.h>
@@ -12,8 +12,9 @@
 #include <deque>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
-#include "simulated_usb_bus.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
 
 namespace ixa::sim {
 namespace {
@@ -71,6 +72,7 @@ struct SimulatedProgrammer::State {
   std::string devNode;
   UMockdevIoctlBase* handler = nullptr;
   bool plugged = false;
+  bool leaving = false;  // being unplugged: transfers fail as on a vanished device
 
   mutable std::mutex mutex;
   std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(kMemorySize, 0);
@@ -191,9 +193,13 @@ struct SimulatedProgrammer::State {
   }
 
   gboolean handleIoctl(UMockdevIoctlClient* client) {
-    const std::scoped_lock lock(mutex);
     const gulong request = umockdev_ioctl_client_get_request(client);
     UMockdevIoctlData* arg = umockdev_ioctl_client_get_arg(client);
+    // A slow device: every IN transfer is held back, without holding the state.
+    if (request == USBDEVFS_SUBMITURB && options.packetDelay.count() > 0 && isInUrb(arg)) {
+      std::this_thread::sleep_for(options.packetDelay);
+    }
+    const std::scoped_lock lock(mutex);
     GError* error = nullptr;
     switch (request) {
       case USBDEVFS_GET_CAPABILITIES: {
@@ -214,6 +220,10 @@ struct SimulatedProgrammer::State {
         umockdev_ioctl_client_complete(client, 0, 0);
         return TRUE;
       case USBDEVFS_SUBMITURB:
+        if (leaving) {
+          umockdev_ioctl_client_complete(client, -1, ENODEV);
+          return TRUE;
+        }
         return submit(client, arg);
       case USBDEVFS_REAPURB:
       case USBDEVFS_REAPURBNDELAY:
@@ -224,6 +234,14 @@ struct SimulatedProgrammer::State {
         umockdev_ioctl_client_complete(client, -1, ENOTTY);
         return TRUE;
     }
+  }
+
+  static bool isInUrb(UMockdevIoctlData* arg) {
+    UMockdevIoctlData* data = umockdev_ioctl_data_resolve(arg, 0, sizeof(usbdevfs_urb), nullptr);
+    if (data == nullptr) return false;
+    const bool in = (reinterpret_cast<usbdevfs_urb*>(data->data)->endpoint & 0x80) != 0;
+    g_object_unref(data);
+    return in;
   }
 
   gboolean fail(UMockdevIoctlClient* client, GError* error) {
@@ -376,6 +394,10 @@ void SimulatedProgrammer::plug(bool wait) {
     throw std::runtime_error("cannot attach the simulated programmer: " + message);
   }
   state_->plugged = true;
+  {
+    const std::scoped_lock lock(state_->mutex);
+    state_->leaving = false;
+  }
   if (wait && !SimulatedUsbBus::instance().waitUntilListed(state_->deviceNumber, true)) {
     throw std::runtime_error("libusb did not list the simulated programmer");
   }
@@ -383,6 +405,24 @@ void SimulatedProgrammer::plug(bool wait) {
 
 void SimulatedProgrammer::unplug(bool wait) {
   if (!state_->plugged) return;
+  // As the kernel does: the transfers in flight end with "no device", and the program gets to
+  // reap them before the node goes away.
+  {
+    const std::scoped_lock lock(state_->mutex);
+    state_->leaving = true;
+    for (Urb& urb : state_->pendingIn) {
+      urb.status = -ENODEV;
+      urb.actualLength = 0;
+      state_->completed.push_back(std::move(urb));
+    }
+    state_->pendingIn.clear();
+  }
+  waitUntil(
+      [this] {
+        const std::scoped_lock lock(state_->mutex);
+        return state_->completed.empty();
+      },
+      std::chrono::milliseconds(300));
   UMockdevTestbed* testbed = SimulatedUsbBus::instance().testbed();
   umockdev_testbed_detach_ioctl(testbed, state_->devNode.c_str(), nullptr);
   g_signal_handlers_disconnect_by_data(state_->handler, state_.get());

@@ -23,6 +23,7 @@ struct SimulatedProgrammerOptions {
   bool inEndpoint = true;                        // false: the interface has its OUT endpoint only
   std::optional<std::size_t> stopAfterPacket{};  // read: sends this many data packets, then none
   bool finalAck = true;                          // false: the final acknowledgement never comes
+  std::chrono::milliseconds packetDelay{0};      // every packet the device sends comes this late
   std::vector<std::uint8_t> infoAnswer = {'I', 'X', 'A', ' ', 'U', 'S', 'B'};
 };
 

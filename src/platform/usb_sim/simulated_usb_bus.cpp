@@ -1,4 +1,4 @@
-#include "simulated_usb_bus.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
 
 #include <libusb.h>
 #include <umockdev.h>

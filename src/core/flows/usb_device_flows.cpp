@@ -1,0 +1,306 @@
+#include "flows/usb_device_flows.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "i18n/strings.h"
+#include "models/orv_device_dsp.h"
+#include "usb/usb_utils.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
+#include "utils/debug_console.h"
+
+namespace ixa {
+
+struct UsbFlowShared {
+  UsbCommandFn command;
+  UsbFlowCallbacks callbacks;
+  bool running = false;
+};
+
+namespace {
+
+constexpr std::string_view kTag = "device_manager";
+
+UsbFlowToast green(std::string text) { return {true, std::move(text)}; }
+UsbFlowToast red(std::string text) { return {false, std::move(text)}; }
+
+}  // namespace
+
+// One flow from its start to its `finished` call. Every step holds the flows only weakly, so
+// an answer that arrives after the owner is gone does nothing.
+struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
+  using Next = std::function<void()>;
+
+  std::weak_ptr<UsbFlowShared> shared;
+  UsbFlowTarget target;
+  cfg_version version;
+  std::string name;  // "READ", "WRITE", "PSW": the head of the flow's log lines
+  // What an unexpected error turns into: nothing written yet for a read, maybe for the others.
+  UsbFlowOutcome failure = UsbFlowOutcome::ReadFailed;
+
+  // Runs `step` if the flows still exist; an exception in it ends the flow as `failure`.
+  void guarded(const std::function<void(UsbFlowShared&)>& step) {
+    const std::shared_ptr<UsbFlowShared> live = shared.lock();
+    if (!live || !live->running) return;
+    try {
+      step(*live);
+    } catch (const std::exception& e) {
+      logError("[" + name + "] " + e.what(), kTag);
+      end(*live, {failure, e.what()},
+          red(failure == UsbFlowOutcome::ReadFailed ? t().errorunknown() : t().wrongsomething()));
+    }
+  }
+
+  void end(UsbFlowShared& flows, UsbFlowResult result, std::optional<UsbFlowToast> toast) {
+    if (!flows.running) return;
+    flows.running = false;                               // `finished` may start the next flow
+    const UsbFlowCallbacks callbacks = flows.callbacks;  // the flows may go away in a callback
+    if (toast) callbacks.toast(*toast);
+    callbacks.finished(result);
+  }
+
+  // Reads the device's image; `next` gets it only when it holds the whole layout image.
+  void readImage(UsbFlowShared& flows, std::function<void(std::vector<std::uint8_t>)> next) {
+    flows.callbacks.busy(t().reading());
+    auto self = shared_from_this();
+    flows.command(target.catalogueDeviceId, usbCmdReadCfg(), {0},
+                  [self, next = std::move(next)](UsbCommandResult result) {
+                    self->guarded([&](UsbFlowShared& live) {
+                      live.callbacks.busy(std::nullopt);
+                      const auto needed = static_cast<std::size_t>(self->version.end) + 1;
+                      std::string why;
+                      if (result.failed()) {
+                        why = *result.error;
+                      } else if (result.bytes.size() < needed) {
+                        why = "short read: " + std::to_string(result.bytes.size()) + " of " +
+                              std::to_string(needed) + " bytes";
+                      }
+                      if (!why.empty()) {
+                        logError("[" + self->name + "] read failed: " + why, kTag);
+                        if (self->name == "READ") logError("[READ] Don't Update graphics", kTag);
+                        self->end(live, {UsbFlowOutcome::ReadFailed, why}, red(t().errorunknown()));
+                        return;
+                      }
+                      next(std::move(result.bytes));
+                    });
+                  });
+  }
+
+  // Goes on with `next` when the device is not protected or the pad answers either password.
+  void checkPassword(UsbFlowShared& flows, const std::vector<std::uint8_t>& image,
+                     const std::string& refusedLine, Next next) {
+    const std::int64_t user = OrvDeviceDsp::getPswUsrOnly(version, image);
+    const std::int64_t global = OrvDeviceDsp::getPswGblOnly(version, image);
+    if (user == 0) {
+      next();
+      return;
+    }
+    auto self = shared_from_this();
+    flows.callbacks.askPassword(PasswordPrompt::Current, t().password_insert(),
+                                [self, user, global, refusedLine,
+                                 next = std::move(next)](std::optional<std::int64_t> typed) {
+                                  self->guarded([&](UsbFlowShared& live) {
+                                    if (typed && (*typed == user || *typed == global)) {
+                                      next();
+                                      return;
+                                    }
+                                    logError(refusedLine, kTag);
+                                    self->end(
+                                        live,
+                                        {UsbFlowOutcome::WrongPassword,
+                                         typed ? "wrong password" : "device is password-protected"},
+                                        red(t().password_wrong()));
+                                  });
+                                });
+  }
+
+  // Writes `image`; `next` runs only when the programmer acknowledged the end of the write.
+  void writeImage(UsbFlowShared& flows, std::vector<std::uint8_t> image, Next next) {
+    flows.callbacks.busy(t().writing());
+    auto self = shared_from_this();
+    flows.command(
+        target.catalogueDeviceId, usbCmdWriteCfg(), std::move(image),
+        [self, next = std::move(next)](UsbCommandResult result) {
+          self->guarded([&](UsbFlowShared& live) {
+            live.callbacks.busy(std::nullopt);
+            if (!result.failed() && result.bytes == std::vector<std::uint8_t>{1}) {
+              next();
+              return;
+            }
+            const std::string why =
+                result.failed() ? *result.error : "no final acknowledgement of the write";
+            logError("[" + self->name + "] write failed: " + why, kTag);
+            self->end(live, {UsbFlowOutcome::WriteFailed, why}, red(t().wrongsomething()));
+          });
+        });
+  }
+
+  void loadAndFinish(UsbFlowShared& flows, std::vector<std::uint8_t> image) {
+    flows.callbacks.loadDeviceUSB(LoadDeviceUSB{target.model->deviceId, std::move(image)});
+    end(flows, {UsbFlowOutcome::Finished, {}}, green(t().opresult()));
+  }
+};
+
+UsbDeviceFlows::UsbDeviceFlows(UsbCommandFn command, UsbFlowCallbacks callbacks)
+    : shared_(std::make_shared<UsbFlowShared>()) {
+  if (!command || !callbacks.askPassword || !callbacks.toast || !callbacks.busy ||
+      !callbacks.loadDeviceUSB || !callbacks.finished) {
+    throw std::invalid_argument("UsbDeviceFlows needs a command runner and every callback");
+  }
+  if (!callbacks.isAttached) {
+    callbacks.isAttached = [](std::int64_t pid) { return orvUsbCheckIfAttachedFromPidVid(pid); };
+  }
+  shared_->command = std::move(command);
+  shared_->callbacks = std::move(callbacks);
+}
+
+UsbDeviceFlows::~UsbDeviceFlows() = default;
+
+bool UsbDeviceFlows::running() const { return shared_->running; }
+
+bool UsbDeviceFlows::start(const UsbFlowTarget& target, std::string name, UsbFlowOutcome failure,
+                           std::function<void(const std::shared_ptr<Run>&)> body) {
+  if (!target.model || !target.cfgVersions || !target.channelPlans) {
+    throw std::invalid_argument("a USB flow needs the model with its layouts and channel plans");
+  }
+  if (shared_->running) {
+    logWarning("a USB operation is running: the request is ignored", kTag);
+    return false;
+  }
+  auto run = std::make_shared<Run>();
+  run->shared = shared_;
+  run->target = target;
+  run->name = std::move(name);
+  run->failure = failure;
+  shared_->running = true;
+  run->guarded([&](UsbFlowShared& flows) {
+    run->version = target.cfgVersions->getVersionFromName(target.model->cfgversion);
+    if (!flows.callbacks.isAttached(target.catalogueDeviceId)) {
+      run->end(flows, {UsbFlowOutcome::NotConnected, "the programmer is not attached"},
+               red(t().errornotconnected()));
+      return;
+    }
+    body(run);
+  });
+  return true;
+}
+
+bool UsbDeviceFlows::_FAB_read_usb(const UsbFlowTarget& target) {
+  return start(target, "READ", UsbFlowOutcome::ReadFailed, [](const std::shared_ptr<Run>& run) {
+    run->guarded([&](UsbFlowShared& flows) {
+      run->readImage(flows, [run](std::vector<std::uint8_t> image) {
+        run->guarded([&](UsbFlowShared& live) {
+          run->checkPassword(live, image, "[READ] Don't Update graphics", [run, image] {
+            run->guarded([&](UsbFlowShared& flows) {
+              logError("[READ] Update graphics", kTag);
+              run->loadAndFinish(flows, image);
+            });
+          });
+        });
+      });
+    });
+  });
+}
+
+bool UsbDeviceFlows::_FAB_write_usb(const UsbFlowTarget& target) {
+  return start(target, "WRITE", UsbFlowOutcome::WriteFailed, [](const std::shared_ptr<Run>& run) {
+    run->guarded([&](UsbFlowShared&) {
+      // The model on the plan it selects: a device set to another plan keeps its frequencies.
+      const OrvDeviceDsp& model = *run->target.model;
+      std::vector<std::uint8_t> image = run->target.model->encodeImage(
+          run->version, run->target.channelPlans->getPlan(model.extras.plans.value));
+      writeAfterCheck(run, std::move(image));
+    });
+  });
+}
+
+bool UsbDeviceFlows::writeImage(const UsbFlowTarget& target, std::vector<std::uint8_t> image) {
+  return start(target, "WRITE", UsbFlowOutcome::WriteFailed,
+               [image = std::move(image)](const std::shared_ptr<Run>& run) mutable {
+                 run->guarded([&](UsbFlowShared&) { writeAfterCheck(run, std::move(image)); });
+               });
+}
+
+void UsbDeviceFlows::writeAfterCheck(const std::shared_ptr<Run>& run,
+                                     std::vector<std::uint8_t> image) {
+  const auto expected = static_cast<std::size_t>(run->version.end) + 1;
+  if (image.size() != expected) {
+    throw std::length_error("the image holds " + std::to_string(image.size()) +
+                            " bytes, the layout's image " + std::to_string(expected));
+  }
+  run->guarded([&](UsbFlowShared& flows) {
+    run->readImage(flows, [run, image = std::move(image)](std::vector<std::uint8_t> current) {
+      run->guarded([&](UsbFlowShared& live) {
+        run->checkPassword(live, current, "[WRITE] don't send data", [run, image] {
+          run->guarded([&](UsbFlowShared& flows) {
+            logError("[WRITE] send data", kTag);
+            run->writeImage(flows, image, [run, image] {
+              run->guarded([&](UsbFlowShared& done) {
+                logError("[UPDATE GRAPHICS]", kTag);
+                run->loadAndFinish(done, image);
+              });
+            });
+          });
+        });
+      });
+    });
+  });
+}
+
+bool UsbDeviceFlows::_FAB_change_psw_usb(const UsbFlowTarget& target) {
+  return start(target, "PSW", UsbFlowOutcome::WriteFailed, [](const std::shared_ptr<Run>& run) {
+    run->guarded([&](UsbFlowShared& flows) {
+      run->readImage(flows, [run](std::vector<std::uint8_t> image) {
+        run->guarded([&](UsbFlowShared& live) {
+          run->checkPassword(live, image, "[PSW] don't send data", [run, image] {
+            run->guarded([&](UsbFlowShared& flows) {
+              logError("[PSW] ChangePsw", kTag);
+              flows.callbacks.askPassword(
+                  PasswordPrompt::New, t().password_new(),
+                  [run, image](std::optional<std::int64_t> typed) {
+                    run->guarded([&](UsbFlowShared& live) {
+                      if (!typed) {
+                        logWarning("[PSW] no new password: nothing written", kTag);
+                        run->end(live, {UsbFlowOutcome::Cancelled, "no new password"}, {});
+                        return;
+                      }
+                      if (*typed < 0 || *typed > 0xFFFF) {
+                        throw std::out_of_range("the new password is outside 0..65535");
+                      }
+                      std::vector<std::uint8_t> changed = image;
+                      setUserPassword(run->version, changed, *typed);
+                      run->writeImage(live, changed, [run, changed] {
+                        run->guarded(
+                            [&](UsbFlowShared& done) { run->loadAndFinish(done, changed); });
+                      });
+                    });
+                  });
+            });
+          });
+        });
+      });
+    });
+  });
+}
+
+void UsbDeviceFlows::setUserPassword(const cfg_version& version, std::vector<std::uint8_t>& image,
+                                     std::int64_t password) {
+  if (version.pswUser.size() < 2) {
+    throw std::out_of_range("pswUser: the layout lists " + std::to_string(version.pswUser.size()) +
+                            " offsets, two are needed");
+  }
+  const std::int64_t bytes[2] = {password & 0xFF, (password >> 8) & 0xFF};  // low byte first
+  for (std::size_t i = 0; i < 2; ++i) {
+    const std::int64_t offset = version.pswUser[i];
+    if (offset < 0 || static_cast<std::uint64_t>(offset) >= image.size()) {
+      throw std::out_of_range("pswUser[" + std::to_string(i) + "]: offset " +
+                              std::to_string(offset) + " is outside the image of " +
+                              std::to_string(image.size()) + " bytes");
+    }
+    image[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(bytes[i]);
+  }
+}
+
+}  // namespace ixa

@@ -1,0 +1,365 @@
+// The USB flows over a programmer stand-in that answers through the event loop, as the worker
+// thread does in the program. (The real libusb path is covered in tests/platform/usb.)
+#include "flows/usb_device_flows.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/orv_device.h"
+#include "models/orv_device_dsp.h"
+#include "utils/asset_root.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
+#include "utils/debug_console.h"
+#include "utils/event_loop.h"
+#include "utils/global_var.h"
+
+namespace ixa {
+namespace {
+
+constexpr std::int64_t kModel = 4410;
+
+// The device side: a memory, and switches that make the transfers fail.
+struct FakeProgrammer {
+  std::vector<std::uint8_t> memory;
+  std::optional<std::size_t> readLength;  // a read returns only this many bytes
+  bool readFails = false;
+  bool finalAck = true;
+  std::vector<std::string> commands;  // names, in order
+  std::vector<std::vector<std::uint8_t>> written;
+
+  UsbCommandFn fn(EventLoop& loop) {
+    return [this, &loop](std::int64_t, const OrvUsbCmd& command, std::vector<std::uint8_t> data,
+                         std::function<void(UsbCommandResult)> done) {
+      commands.push_back(command.name);
+      UsbCommandResult result;
+      if (command.name == "USB_CMD_READCFG") {
+        if (readFails) {
+          result.error = "LIBUSB_ERROR_NO_DEVICE";
+        } else {
+          result.bytes = memory;
+          result.bytes.resize(640, 0);  // the transfer is padded to ten packets
+          if (readLength) result.bytes.resize(*readLength);
+        }
+      } else {
+        written.push_back(data);
+        if (finalAck) {
+          memory.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(memory.size()));
+          result.bytes = {1};
+        } else {
+          result.bytes = {0};
+        }
+      }
+      loop.post([done, result] { done(result); });
+    };
+  }
+};
+
+class UsbDeviceFlowsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    setAssetRoot(IXA_TEST_ASSET_ROOT);
+    setLogSink([this](LogLevel, const std::string& line) { logLines.push_back(line); });
+    versions = std::make_shared<const CFG_versions>(CFG_versions::getFromJsonAsset());
+    plans = std::make_shared<const Channel_Plans>(Channel_Plans::getFromJsonAsset());
+    model = OrvDevice::getFromJsonAsset("assets/configs/devs/" + std::to_string(kModel) + ".json",
+                                        IxaUsbDefaults());
+    ASSERT_TRUE(model);
+    programmer.memory = imageWithPasswords(0, 0);
+    makeFlows();
+  }
+  void TearDown() override { resetLogSink(); }
+
+  void makeFlows() {
+    UsbFlowCallbacks callbacks;
+    callbacks.askPassword = [this](PasswordPrompt, const std::string& message,
+                                   UsbFlowCallbacks::PasswordAnswer answer) {
+      prompts.push_back(message);
+      std::optional<std::int64_t> typed;
+      if (!padAnswers.empty()) {
+        typed = padAnswers.front();
+        padAnswers.erase(padAnswers.begin());
+      }
+      if (holdPad) {
+        heldAnswer = [answer, typed] { answer(typed); };
+      } else {
+        loop.post([answer, typed] { answer(typed); });  // the pad answers later, like a dialog
+      }
+    };
+    callbacks.toast = [this](const UsbFlowToast& toast) { toasts.push_back(toast); };
+    callbacks.busy = [this](const std::optional<std::string>& text) {
+      busy.push_back(text.value_or("-"));
+    };
+    callbacks.loadDeviceUSB = [this](LoadDeviceUSB event) { loads.push_back(std::move(event)); };
+    callbacks.finished = [this](const UsbFlowResult& result) { results.push_back(result); };
+    callbacks.isAttached = [this](std::int64_t) { return attached; };
+    flows = std::make_unique<UsbDeviceFlows>(programmer.fn(loop), callbacks);
+  }
+
+  const cfg_version& version() const { return versions->getVersionFromName(model->cfgversion); }
+
+  // The description's image with the two passwords set.
+  std::vector<std::uint8_t> imageWithPasswords(std::int64_t user, std::int64_t global) {
+    OrvDeviceDsp copy = *model;
+    copy.info.psw_usr = user;
+    copy.info.psw_gbl = global;
+    return copy.encodeImage(version(), plans->getPlan(copy.extras.plans.value));
+  }
+
+  UsbFlowTarget target() { return {kModel, model, versions, plans}; }
+
+  // Runs the loop until the flow has ended.
+  UsbFlowResult finish() {
+    EXPECT_TRUE(loop.runUntil([&] { return !flows->running(); }, std::chrono::seconds(5)));
+    loop.runUntilIdle();
+    EXPECT_EQ(results.size(), 1u);
+    return results.empty() ? UsbFlowResult{UsbFlowOutcome::ReadFailed, "none"} : results.back();
+  }
+
+  EventLoop loop;
+  FakeProgrammer programmer;
+  std::shared_ptr<const CFG_versions> versions;
+  std::shared_ptr<const Channel_Plans> plans;
+  std::shared_ptr<OrvDeviceDsp> model;
+  std::unique_ptr<UsbDeviceFlows> flows;
+  bool attached = true;
+  bool holdPad = false;  // the pad stays open until heldAnswer is called
+  std::function<void()> heldAnswer;
+  std::vector<std::int64_t> padAnswers;
+  std::vector<std::string> prompts;
+  std::vector<UsbFlowToast> toasts;
+  std::vector<std::string> busy;
+  std::vector<LoadDeviceUSB> loads;
+  std::vector<UsbFlowResult> results;
+  std::vector<std::string> logLines;
+};
+
+const UsbFlowToast kFinished{true, "OP FINISHED"};
+const UsbFlowToast kWrongPassword{false, "Wrong Password!"};
+const UsbFlowToast kUnknownError{false, "UNKNOWN ERROR"};
+const UsbFlowToast kSomethingWrong{false, "SOMETHING GONE WRONG"};
+
+TEST_F(UsbDeviceFlowsTest, ReadOfAnUnprotectedDeviceLoadsItsImageWithoutAPassword) {
+  ASSERT_TRUE(flows->_FAB_read_usb(target()));
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
+
+  EXPECT_TRUE(prompts.empty());
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].deviceId, kModel);
+  EXPECT_TRUE(
+      std::equal(programmer.memory.begin(), programmer.memory.end(), loads[0].buffer.begin()));
+  EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kFinished});
+  EXPECT_EQ(busy, (std::vector<std::string>{"READING DEVICE", "-"}));
+}
+
+TEST_F(UsbDeviceFlowsTest, ProtectedDeviceTakesEitherPasswordAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::optional<std::int64_t> typed;  // nothing: the pad is closed
+    UsbFlowOutcome outcome;
+  };
+  const Case cases[] = {
+      {"user password", 412, UsbFlowOutcome::Finished},
+      {"global password", 907, UsbFlowOutcome::Finished},
+      {"wrong number", 411, UsbFlowOutcome::WrongPassword},
+      {"pad closed", std::nullopt, UsbFlowOutcome::WrongPassword},
+  };
+  programmer.memory = imageWithPasswords(412, 907);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int flow : {0, 1}) {  // READ, WRITE
+      results.clear();
+      loads.clear();
+      toasts.clear();
+      prompts.clear();
+      programmer.written.clear();
+      padAnswers.clear();
+      if (c.typed) padAnswers.push_back(*c.typed);
+      ASSERT_TRUE(flow == 0 ? flows->_FAB_read_usb(target()) : flows->_FAB_write_usb(target()));
+
+      EXPECT_EQ(finish().outcome, c.outcome);
+      EXPECT_EQ(prompts, std::vector<std::string>{"Insert password"});
+      const bool accepted = c.outcome == UsbFlowOutcome::Finished;
+      EXPECT_EQ(loads.size(), accepted ? 1u : 0u);
+      EXPECT_EQ(programmer.written.size(), accepted && flow == 1 ? 1u : 0u);
+      EXPECT_EQ(toasts, std::vector<UsbFlowToast>{accepted ? kFinished : kWrongPassword});
+    }
+    programmer.memory = imageWithPasswords(412, 907);  // the write put the model's own back
+  }
+}
+
+TEST_F(UsbDeviceFlowsTest, DetachedProgrammerGetsNotConnectedAndNoTransfer) {
+  attached = false;
+  for (const int flow : {0, 1, 2}) {
+    results.clear();
+    toasts.clear();
+    ASSERT_TRUE(flow == 0   ? flows->_FAB_read_usb(target())
+                : flow == 1 ? flows->_FAB_write_usb(target())
+                            : flows->_FAB_change_psw_usb(target()));
+    EXPECT_EQ(finish().outcome, UsbFlowOutcome::NotConnected);
+    EXPECT_EQ(toasts, (std::vector<UsbFlowToast>{{false, "NOT CONNECTED"}}));
+  }
+  EXPECT_TRUE(programmer.commands.empty());
+  EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(UsbDeviceFlowsTest, FailedOrShortFirstReadEndsEveryFlowWithUnknownError) {
+  struct Case {
+    const char* name;
+    bool fails;
+    std::optional<std::size_t> length;
+  };
+  const Case cases[] = {
+      {"transfer failed", true, std::nullopt},
+      {"empty", false, 0},
+      {"stopped after three packets", false, 192},
+      {"one byte short of the layout's image", false, 576},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    programmer.readFails = c.fails;
+    programmer.readLength = c.length;
+    for (const int flow : {0, 1, 2}) {
+      results.clear();
+      toasts.clear();
+      busy.clear();
+      ASSERT_TRUE(flow == 0   ? flows->_FAB_read_usb(target())
+                  : flow == 1 ? flows->_FAB_write_usb(target())
+                              : flows->_FAB_change_psw_usb(target()));
+      EXPECT_EQ(finish().outcome, UsbFlowOutcome::ReadFailed);
+      EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kUnknownError});
+      EXPECT_EQ(busy, (std::vector<std::string>{"READING DEVICE", "-"}));
+    }
+  }
+  EXPECT_TRUE(loads.empty());
+  EXPECT_TRUE(programmer.written.empty());
+  EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(UsbDeviceFlowsTest, WriteSendsTheModelEncodedOnItsSelectedPlan) {
+  model->extras.plans.value = 1;
+  Slot& slot = model->slots.at(0);
+  slot.enable = true;
+  slot.inNum = 0;
+  slot.inIndex = 3;
+  slot.outIndex = 40;
+  const std::vector<std::uint8_t> onPlan1 =
+      OrvDeviceDsp(*model).encodeImage(version(), plans->getPlan(1));
+  const std::vector<std::uint8_t> onPlan0 =
+      OrvDeviceDsp(*model).encodeImage(version(), plans->getPlan(0));
+  ASSERT_NE(onPlan1, onPlan0) << "the case must tell the plans apart";
+
+  ASSERT_TRUE(flows->_FAB_write_usb(target()));
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
+
+  EXPECT_EQ(programmer.commands, (std::vector<std::string>{"USB_CMD_READCFG", "USB_CMD_WRITECFG"}));
+  ASSERT_EQ(programmer.written.size(), 1u);
+  EXPECT_EQ(programmer.written[0], onPlan1);
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0].buffer, onPlan1);  // the screen shows what was written
+  EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kFinished});
+  EXPECT_EQ(busy, (std::vector<std::string>{"READING DEVICE", "-", "WRITING DEVICE", "-"}));
+}
+
+TEST_F(UsbDeviceFlowsTest, WriteWithoutFinalAcknowledgementKeepsTheEdits) {
+  programmer.finalAck = false;
+  model->outputs.at(0).att.value = 7;
+  const OrvDeviceDsp edited = *model;
+
+  for (const int flow : {1, 2}) {
+    results.clear();
+    toasts.clear();
+    padAnswers = {321};  // the new password of the password change
+    ASSERT_TRUE(flow == 1 ? flows->_FAB_write_usb(target()) : flows->_FAB_change_psw_usb(target()));
+    EXPECT_EQ(finish().outcome, UsbFlowOutcome::WriteFailed);
+    EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kSomethingWrong});
+  }
+  EXPECT_EQ(programmer.written.size(), 2u);
+  EXPECT_TRUE(loads.empty());
+  EXPECT_EQ(*model, edited);
+}
+
+TEST_F(UsbDeviceFlowsTest, PasswordChangeStoresTheNewPasswordLowByteFirst) {
+  programmer.memory = imageWithPasswords(412, 907);
+  padAnswers = {907, 0x1234};  // the global password, then the new one
+  const std::vector<std::uint8_t> before = programmer.memory;
+
+  ASSERT_TRUE(flows->_FAB_change_psw_usb(target()));
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
+
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Insert password", "Insert new password"}));
+  const cfg_version& v = version();
+  std::vector<std::uint8_t> expected = before;
+  expected[static_cast<std::size_t>(v.pswUser[0])] = 0x34;
+  expected[static_cast<std::size_t>(v.pswUser[1])] = 0x12;
+  EXPECT_EQ(programmer.memory, expected);
+  EXPECT_EQ(OrvDeviceDsp::getPswUsrOnly(v, programmer.memory), 0x1234);
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), loads[0].buffer.begin()));
+  EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kFinished});
+}
+
+TEST_F(UsbDeviceFlowsTest, PasswordChangeClosedPadWritesNothing) {
+  ASSERT_TRUE(flows->_FAB_change_psw_usb(target()));  // unprotected: only the new-password pad
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::Cancelled);
+
+  EXPECT_EQ(prompts, std::vector<std::string>{"Insert new password"});
+  EXPECT_EQ(programmer.commands, std::vector<std::string>{"USB_CMD_READCFG"});
+  EXPECT_TRUE(toasts.empty());
+  EXPECT_TRUE(loads.empty());
+}
+
+TEST_F(UsbDeviceFlowsTest, SecondOperationIsIgnoredWhileOneRuns) {
+  programmer.memory = imageWithPasswords(412, 0);
+  padAnswers = {412};
+  holdPad = true;
+  ASSERT_TRUE(flows->_FAB_read_usb(target()));
+  loop.runUntilIdle();  // the read came back; the pad is open
+  ASSERT_TRUE(heldAnswer);
+
+  EXPECT_TRUE(flows->running());
+  EXPECT_FALSE(flows->_FAB_write_usb(target()));
+  EXPECT_FALSE(flows->_FAB_change_psw_usb(target()));
+  EXPECT_FALSE(flows->_FAB_read_usb(target()));
+
+  heldAnswer();
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
+  EXPECT_EQ(programmer.commands, std::vector<std::string>{"USB_CMD_READCFG"});
+  EXPECT_TRUE(flows->_FAB_read_usb(target()));  // free again
+}
+
+TEST_F(UsbDeviceFlowsTest, PasswordsNeverReachTheLog) {
+  programmer.memory = imageWithPasswords(31415, 27182);
+  padAnswers = {27182, 16180};
+  ASSERT_TRUE(flows->_FAB_change_psw_usb(target()));
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
+  padAnswers = {11235};
+  results.clear();
+  ASSERT_TRUE(flows->_FAB_read_usb(target()));
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::WrongPassword);
+
+  ASSERT_FALSE(logLines.empty());
+  for (const std::string& line : logLines) {
+    for (const char* secret : {"31415", "27182", "16180", "11235"}) {
+      EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    }
+  }
+}
+
+TEST_F(UsbDeviceFlowsTest, AnswerAfterTheFlowsAreGoneDoesNothing) {
+  ASSERT_TRUE(flows->_FAB_read_usb(target()));
+  flows.reset();
+  loop.runUntilIdle();
+
+  EXPECT_TRUE(results.empty());
+  EXPECT_TRUE(loads.empty());
+  EXPECT_TRUE(toasts.empty());
+}
+
+}  // namespace
+}  // namespace ixa
