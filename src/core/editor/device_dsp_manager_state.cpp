@@ -53,13 +53,21 @@ void DeviceDspManagerState::build() {
     e.position = s.position;
     e.id = s.id;
     switch (s.item) {
-      case Item::Info: e.panel = Panel::Info; break;
-      case Item::Input: e.panel = Panel::Input; break;
-      case Item::Output: e.panel = Panel::Output; break;
-      case Item::Extras: e.panel = Panel::Extras; break;
+      case Item::Info:
+        e.panel = Panel::Info;
+        break;
+      case Item::Input:
+        e.panel = Panel::Input;
+        break;
+      case Item::Output:
+        e.panel = Panel::Output;
+        break;
+      case Item::Extras:
+        e.panel = Panel::Extras;
+        break;
       case Item::Slot:
-        e.panel = isHiddenDabSlot(*device_, s.id.value_or(-1), s.position) ? Panel::SlotDab
-                                                                            : Panel::Slot;
+        e.panel =
+            isHiddenDabSlot(*device_, s.id.value_or(-1), s.position) ? Panel::SlotDab : Panel::Slot;
         break;
     }
     e.startsGroup = entries_.empty() || entries_.back().group != e.group;

@@ -27,9 +27,9 @@ struct FrameEntry {
   enum class Panel { Info, Input, Output, Extras, Slot, SlotDab };
 
   Panel panel = Panel::Info;
-  std::string group;         // group text, current language
-  bool startsGroup = false;  // first entry of a run of one group: a header goes above it
-  std::size_t position = 0;  // record position in inputs / outputs / slots
+  std::string group;               // group text, current language
+  bool startsGroup = false;        // first entry of a run of one group: a header goes above it
+  std::size_t position = 0;        // record position in inputs / outputs / slots
   std::optional<std::int64_t> id;  // slots: the slot's id
 
   bool operator==(const FrameEntry&) const = default;

@@ -116,7 +116,8 @@ PanelContent outputPanel(const Output& output, const OrvDeviceDsp& device) {
 PanelContent extrasPanel(const Extras& extras, const OrvDeviceDsp& device, const DabFlags& flags) {
   PanelContent panel = titled(extras.name);
   if (shown(extras.plans))
-    panel.rows.push_back(text(t().plan() + ":", entryAt(extras.plans.availables, extras.plans.value)));
+    panel.rows.push_back(
+        text(t().plan() + ":", entryAt(extras.plans.availables, extras.plans.value)));
   if (shown(extras.remoteDC))
     panel.rows.push_back(text(t().remotesupp() + ":", GetVisualValue(extras.remoteDC)));
   if (shown(extras.lte)) {
@@ -132,7 +133,8 @@ PanelContent extrasPanel(const Extras& extras, const OrvDeviceDsp& device, const
   if (shown(extras.fastagc)) panel.rows.push_back(mark(t().fastagc() + ":", extras.fastagc.value));
   if (shown(extras.monitor)) panel.rows.push_back(mark("MONITOR:", extras.monitor.value));
   if (shown(extras.fir))
-    panel.rows.push_back(text(t().filtershape() + ":", entryAt(extras.fir.availables, extras.fir.value)));
+    panel.rows.push_back(
+        text(t().filtershape() + ":", entryAt(extras.fir.availables, extras.fir.value)));
   if (flags.dabSupported && flags.dabRowWanted) panel.rows.push_back(mark("DAB:", flags.dabActive));
   return panel;
 }
@@ -152,7 +154,8 @@ SlotPanelContent slotPanel(const Slot& slot, const OrvDeviceDsp& device, const P
   }
   const bool inputKnown =
       slot.inNum >= 0 && slot.inNum < static_cast<std::int64_t>(device.inputs.size());
-  panel.inputBox = inputKnown ? device.inputs[static_cast<std::size_t>(slot.inNum)].name : kUnknownText;
+  panel.inputBox =
+      inputKnown ? device.inputs[static_cast<std::size_t>(slot.inNum)].name : kUnknownText;
   panel.title = slotChannelsLine(slot, table);
   panel.frequencies = slotFrequenciesLine(slot, plan, table);
 
@@ -169,11 +172,13 @@ SlotPanelContent slotPanel(const Slot& slot, const OrvDeviceDsp& device, const P
   } else if (isDabLabel(table, slot.inIndex)) {
     panel.subtitle = "BW: " + formatMHz(slotBandwidthMHz(slot, plan)) + "MHz";
   } else {
-    const bool bandKnown = slot.bandIndex >= 0 &&
-                           slot.bandIndex < static_cast<std::int64_t>(device.slotAvailableBands.size());
+    const bool bandKnown =
+        slot.bandIndex >= 0 &&
+        slot.bandIndex < static_cast<std::int64_t>(device.slotAvailableBands.size());
     const std::string mux =
-        bandKnown ? std::to_string(device.slotAvailableBands[static_cast<std::size_t>(slot.bandIndex)])
-                  : kUnknownText;
+        bandKnown
+            ? std::to_string(device.slotAvailableBands[static_cast<std::size_t>(slot.bandIndex)])
+            : kUnknownText;
     panel.subtitle =
         "BW: " + formatMHz(slotBandwidthMHz(slot, plan)) + "MHz (" + mux + " " + t().mux() + ")";
   }

@@ -59,7 +59,6 @@ std::string GetVisualValue(const Extras::_remoteDC& remoteDC);
 // Label of channel position `index` of a lookup table ("E21", "DAB"), or "?" outside it.
 std::string channelLabel(const std::vector<LookUpTableElement>& table, std::int64_t index);
 // Frequency in MHz of channel position `index`, or nothing outside the table.
-std::optional<double> channelFreq(const std::vector<LookUpTableElement>& table,
-                                  std::int64_t index);
+std::optional<double> channelFreq(const std::vector<LookUpTableElement>& table, std::int64_t index);
 
 }  // namespace ixa

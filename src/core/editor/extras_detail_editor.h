@@ -43,8 +43,8 @@ class ExtrasDetailEditor {
   bool dabBefore() const { return dabBefore_; }
 
   bool remoteDcShown() const;
-  std::string remoteDcText() const;  // "REMOTE SUPPLY: 12V"
-  std::vector<DropDownItem> remoteDcItems() const;  // value: the voltage, text "12V"
+  std::string remoteDcText() const;                      // "REMOTE SUPPLY: 12V"
+  std::vector<DropDownItem> remoteDcItems() const;       // value: the voltage, text "12V"
   std::optional<std::int64_t> remoteDcSelected() const;  // the voltage shown
   // Sets the position to the last one holding `voltage`; an unknown voltage changes nothing.
   void chooseRemoteDc(std::int64_t voltage);
@@ -90,7 +90,7 @@ class ExtrasDetailEditor {
   std::optional<std::int64_t> planSelected() const;
   void choosePlan(std::int64_t position);
 
-  bool dabShown() const;  // newLib device without an input DAB switch
+  bool dabShown() const;        // newLib device without an input DAB switch
   std::string dabText() const;  // "DAB: ON"
   void setDab(bool on);         // changes the shared dabActive at once
 

@@ -55,7 +55,8 @@ std::string frameAsText(const DeviceDspManagerState& frame) {
   const OrvDeviceDsp& device = frame.device();
   using Panel = FrameEntry::Panel;
   for (const FrameEntry& e : frame.entries()) {
-    if (e.startsGroup) out << (out.tellp() > 0 ? "\n" : "") << DeviceDspManagerState::header(e.group) << '\n';
+    if (e.startsGroup)
+      out << (out.tellp() > 0 ? "\n" : "") << DeviceDspManagerState::header(e.group) << '\n';
     switch (e.panel) {
       case Panel::Info:
         printPanel(out, infoPanel(device.info));

@@ -40,11 +40,11 @@ class InputDetailEditor {
   void setDc(bool on);
 
   bool attShown() const;
-  std::string attText() const;  // "ATTEN: -5dB"
-  bool attIsSwitch() const;     // ONOFF: a switch instead of a slider
-  bool attSwitchOn() const;     // on when value differs from max
-  void setAttSwitch(bool on);   // on: min, off: max
-  SliderSpec attSlider() const; // ATTEN min..max; the gain-like types -max..-min
+  std::string attText() const;   // "ATTEN: -5dB"
+  bool attIsSwitch() const;      // ONOFF: a switch instead of a slider
+  bool attSwitchOn() const;      // on when value differs from max
+  void setAttSwitch(bool on);    // on: min, off: max
+  SliderSpec attSlider() const;  // ATTEN min..max; the gain-like types -max..-min
   void moveAttSlider(double raw);
 
   bool dabShown() const;        // the input has a supported DAB switch
@@ -65,7 +65,7 @@ class InputDetailEditor {
 
   // The filter list and the add button (not for a BAND input).
   bool filtersShown() const;
-  std::string filtersHeading() const;  // "Filters"
+  std::string filtersHeading() const;    // "Filters"
   std::string addFilterTooltip() const;  // "Add Filter"
   // Copies of the device's slots in use on this input (after an overlap check); open a slot
   // editor on the model's slot with slotPositionById.

@@ -21,9 +21,9 @@ class OutputDetailEditor {
   bool attShown() const;
   std::string attText() const;  // "LEVEL: 115dBuV"
   bool attIsSwitch() const;
-  bool attSwitchOn() const;     // on when value differs from max
-  void setAttSwitch(bool on);   // on: min, off: max
-  SliderSpec attSlider() const; // ATTEN min..max; AMPLIF and LEVEL -max..-min
+  bool attSwitchOn() const;      // on when value differs from max
+  void setAttSwitch(bool on);    // on: min, off: max
+  SliderSpec attSlider() const;  // ATTEN min..max; AMPLIF and LEVEL -max..-min
   void moveAttSlider(double raw);
 
   bool slopeShown() const;

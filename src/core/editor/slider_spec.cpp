@@ -47,8 +47,8 @@ std::int64_t SliderSpec::tickOf(double v) const {
   if (n <= 0 || max <= min) return 0;
   const double c = std::clamp(v, min, max);
   if (!divisions) return std::clamp<std::int64_t>(std::llround(c - min), 0, n);
-  return std::clamp<std::int64_t>(std::llround((c - min) / (max - min) * static_cast<double>(n)),
-                                  0, n);
+  return std::clamp<std::int64_t>(std::llround((c - min) / (max - min) * static_cast<double>(n)), 0,
+                                  n);
 }
 
 std::int64_t stepDivisions(std::int64_t min, std::int64_t max, std::int64_t step) {

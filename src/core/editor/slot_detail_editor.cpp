@@ -113,7 +113,8 @@ bool SlotDetailEditor::bandwidthShown() const {
 
 std::string SlotDetailEditor::bandwidthText() const {
   const auto& bands = device_.slotAvailableBands;
-  const bool known = slot_.bandIndex >= 0 && slot_.bandIndex < static_cast<std::int64_t>(bands.size());
+  const bool known =
+      slot_.bandIndex >= 0 && slot_.bandIndex < static_cast<std::int64_t>(bands.size());
   return "BW: " +
          (known ? std::to_string(bands[static_cast<std::size_t>(slot_.bandIndex)]) : kUnknownText) +
          " " + t().mux();
@@ -196,7 +197,8 @@ SlotDetailEditor::AdjustmentCard SlotDetailEditor::adjustmentCard() const {
 }
 
 bool SlotDetailEditor::bwAdjShown() const {
-  return adjustmentCard() == AdjustmentCard::Shown && slot_.flags->bwshift.min != slot_.flags->bwshift.max;
+  return adjustmentCard() == AdjustmentCard::Shown &&
+         slot_.flags->bwshift.min != slot_.flags->bwshift.max;
 }
 std::string SlotDetailEditor::bwAdjText() const {
   return "BW ADJ: " + (slot_.flags ? shiftString(slot_.flags->bwshift) : kUnknownText);
@@ -214,7 +216,8 @@ void SlotDetailEditor::moveBwAdj(double raw) {
 }
 
 bool SlotDetailEditor::freqAdjShown() const {
-  return adjustmentCard() == AdjustmentCard::Shown && slot_.flags->fshift.min != slot_.flags->fshift.max;
+  return adjustmentCard() == AdjustmentCard::Shown &&
+         slot_.flags->fshift.min != slot_.flags->fshift.max;
 }
 std::string SlotDetailEditor::freqAdjText() const {
   if (!slot_.flags) return std::string("FREQ ADJ: ") + kUnknownText;
@@ -233,7 +236,8 @@ void SlotDetailEditor::moveFreqAdj(double raw) {
 }
 
 bool SlotDetailEditor::levAdjShown() const {
-  return adjustmentCard() == AdjustmentCard::Shown && slot_.flags->levshift.min != slot_.flags->levshift.max;
+  return adjustmentCard() == AdjustmentCard::Shown &&
+         slot_.flags->levshift.min != slot_.flags->levshift.max;
 }
 std::string SlotDetailEditor::levAdjText() const {
   if (!slot_.flags) return std::string("LEV ADJ: ") + kUnknownText;

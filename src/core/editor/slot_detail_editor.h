@@ -47,12 +47,12 @@ class SlotDetailEditor {
   std::optional<std::size_t> inputSelected() const;
   void chooseInput(const std::string& name);
 
-  bool bandwidthShown() const;  // more than one width to choose from
+  bool bandwidthShown() const;        // more than one width to choose from
   std::string bandwidthText() const;  // "BW: 2 Mux"
   SliderSpec bandwidthSlider() const;
   void moveBandwidth(double raw);
 
-  std::string inputChannelText() const;   // "CH: E21 (474.0MHz)"
+  std::string inputChannelText() const;  // "CH: E21 (474.0MHz)"
   SliderSpec inputChannelSlider() const;
   void moveInputChannel(double raw);
   std::string outputChannelText() const;
@@ -61,7 +61,7 @@ class SlotDetailEditor {
 
   AdjustmentCard adjustmentCard() const;
   bool bwAdjShown() const;
-  std::string bwAdjText() const;  // "BW ADJ: STANDARD/AUTO"
+  std::string bwAdjText() const;   // "BW ADJ: STANDARD/AUTO"
   SliderSpec bwAdjSlider() const;  // three positions; fixed while the FIR choice is "AUTO"
   void moveBwAdj(double raw);
   bool freqAdjShown() const;

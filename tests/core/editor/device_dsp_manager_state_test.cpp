@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/dsp_panels.h"
 #include "editor/frame_text.h"
+#include "editor/input_detail_editor.h"
+#include "editor/slot_detail_editor.h"
 #include "editor_fixtures.h"
 
 namespace ixa {
@@ -24,8 +27,8 @@ TEST(DeviceDspManagerState, GroupsInOrderWithTranslatedHeaders) {
   const QuietLog quiet;
   const English english;
   const DeviceDspManagerState frame(usbModel(), testPlans());
-  EXPECT_EQ(headers(frame), (std::vector<std::string>{"<Info>", "<Inputs>", "<Output>",
-                                                      "<Extras>", "<Filters>"}));
+  EXPECT_EQ(headers(frame),
+            (std::vector<std::string>{"<Info>", "<Inputs>", "<Output>", "<Extras>", "<Filters>"}));
   // 1 info, 5 inputs, 1 output, 1 extras, 6 slots.
   ASSERT_EQ(frame.entries().size(), 14u);
   EXPECT_EQ(frame.entries()[0].panel, Panel::Info);
@@ -130,6 +133,47 @@ TEST(FrameAsText, PrintsGroupsThenOneBlockPerPanel) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\n#5 hidden (DAB)\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace ixa
+
+namespace ixa {
+namespace {
+
+using namespace editor_test;
+using Panel = FrameEntry::Panel;
+
+TEST(DeviceDspManagerState, FilterAddedFromAnInputEditorShowsAfterTheBackArrow) {
+  const QuietLog quiet;
+  const English english;
+  auto device = usbModel();
+  DeviceDspManagerState frame(device, testPlans());
+  InputDetailEditor input(device->inputs[1], *device, frame.currentPlan(), frame.lookUpTable());
+  input.addFilter();
+  applyInputResult(*device, 1, input.dabBefore(), input.close(CloseReason::BackArrow),
+                   frame.currentPlan());
+  frame.refreshSlotsList();  // the input panel refreshes whatever the result
+
+  const FrameEntry& first = frame.entries()[8];
+  ASSERT_EQ(first.panel, Panel::Slot);
+  const SlotPanelContent p =
+      slotPanel(device->slots[first.position], *device, frame.currentPlan(), frame.lookUpTable());
+  EXPECT_TRUE(p.enabled);
+  EXPECT_EQ(p.inputBox, "UHF");
+  EXPECT_EQ(p.title, "E21 -> E21");
+
+  // Editing that filter from the input editor's list reaches the model on confirm.
+  const std::vector<Slot> filters = input.filters();
+  ASSERT_EQ(filters.size(), 1u);
+  const auto position = slotPositionById(*device, filters[0].id);
+  ASSERT_TRUE(position);
+  SlotDetailEditor slot(device->slots[*position], *device, frame.currentPlan(),
+                        frame.lookUpTable());
+  slot.moveInputChannel(12);
+  ASSERT_TRUE(applySlotResult(*device, *position, slot.close(CloseReason::Confirm)));
+  input.onSlotChanged();
+  EXPECT_EQ(input.filters()[0].inIndex, 12);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST(ExtrasPanel, RowsInOrderAndDabRowOnlyWhenWanted) {
   device->inputs[0].lte.value = 2;
   PanelContent panel = extrasPanel(device->extras, *device, DabFlags{});
   EXPECT_EQ(labels(panel), (std::vector<std::string>{"PLAN:", "REMOTE SUPPLY:", "LTE:", "THRES: ",
-                                                      "FAST AGC:", "MONITOR:", "FILTER SHAPE:"}));
+                                                     "FAST AGC:", "MONITOR:", "FILTER SHAPE:"}));
   EXPECT_EQ(panel.rows[1].text, "12V");
   EXPECT_EQ(panel.rows[2].text, "4G");  // lte.value of the input at takefrom
   EXPECT_EQ(panel.rows[3].text, "75dBuV");

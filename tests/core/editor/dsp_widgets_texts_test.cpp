@@ -52,7 +52,7 @@ TEST(InputAttenuationText, FollowsTheTypeRule) {
       {inAtt(T::VALUES4, 0, 2, 0, 1), "MID", "AMPLI: ", 0.5},
       {inAtt(T::VALUES4, 0, 2, 0, 0), "HIGH", "AMPLI: ", 1.0},
       {inAtt(T::VALUES4, 0, 2, 1, 1), "OFF", "AMPLI: ", 0.5},
-      {inAtt(T::VALUES4, 0, 2, 0, 3), "?", "AMPLI: ", 0.0},   // outside the three steps
+      {inAtt(T::VALUES4, 0, 2, 0, 3), "?", "AMPLI: ", 0.0},  // outside the three steps
       {inAtt(T::VALUES4, 0, 2, 0, -1), "?", "AMPLI: ", 1.0},
       {inAtt(T::ONOFF, 0, 1, 0, 1), "OFF", "AMPLI: ", 0.0},
       {inAtt(T::ONOFF, 0, 1, 0, 0), "ON", "AMPLI: ", 1.0},
@@ -120,7 +120,7 @@ TEST(RemoteSupplyText, IsTheVoltageAtTheChosenPosition) {
 
 TEST(FormatMHz, ShortestFormThatReadsBackWithOneDecimalAtLeast) {
   const std::pair<double, std::string> cases[] = {
-      {474.0, "474.0"}, {177.5, "177.5"}, {8.0, "8.0"},      {0.1 + 0.2, "0.30000000000000004"},
+      {474.0, "474.0"}, {177.5, "177.5"}, {8.0, "8.0"},       {0.1 + 0.2, "0.30000000000000004"},
       {24.0, "24.0"},   {33.0, "33.0"},   {178.75, "178.75"}, {0.0, "0.0"}};
   for (const auto& [mhz, text] : cases) {
     EXPECT_EQ(formatMHz(mhz), text);

@@ -21,8 +21,8 @@ inline std::shared_ptr<OrvDeviceDsp> usbModel() {
   Json inputs = {inputJson(0, "VHF/UHF", "VHFUHF"), inputJson(1, "UHF", "UHF"),
                  inputJson(2, "FM", "BAND"), inputJson(3, "DAB", "BAND", true),
                  inputJson(4, "AUX", "BAND")};
-  auto device =
-      std::make_shared<OrvDeviceDsp>(OrvDeviceDsp::fromJson(modelJson("versione5", inputs, 6, true)));
+  auto device = std::make_shared<OrvDeviceDsp>(
+      OrvDeviceDsp::fromJson(modelJson("versione5", inputs, 6, true)));
   device->setChannelPlans(testPlans());
   return device;
 }

@@ -89,7 +89,8 @@ TEST_F(InputEditorTest, CardsTextsAndLte) {
   th.thres.value = 55;
   InputDetailEditor t = editor(th);
   EXPECT_EQ(t.thresText(), "THRES: 55dBuV");
-  EXPECT_EQ(t.thresSlider(), (SliderSpec{.min = 45, .max = 100, .value = 55, .divisions = std::nullopt}));
+  EXPECT_EQ(t.thresSlider(),
+            (SliderSpec{.min = 45, .max = 100, .value = 55, .divisions = std::nullopt}));
   t.moveThresSlider(60.9);
   EXPECT_EQ(t.input().thres.value, 60);
 
@@ -130,8 +131,8 @@ TEST_F(InputEditorTest, AddingFiltersChangesTheDeviceAtOnce) {
   // Leaving with the back arrow keeps the filters; the input's own values stay as they were.
   e.moveAttSlider(5);
   const Input before = device->inputs[kUhf];
-  EXPECT_FALSE(applyInputResult(*device, kUhf, e.dabBefore(), e.close(CloseReason::BackArrow),
-                                europe()));
+  EXPECT_FALSE(
+      applyInputResult(*device, kUhf, e.dabBefore(), e.close(CloseReason::BackArrow), europe()));
   EXPECT_EQ(device->inputs[kUhf], before);
   EXPECT_TRUE(device->slots[0].enable);
 
@@ -149,8 +150,8 @@ TEST_F(InputEditorTest, ConfirmCopiesTheValuesIntoTheModel) {
   e.moveAttSlider(5);
   e.setDc(true);
   e.chooseLte(1);
-  ASSERT_TRUE(applyInputResult(*device, kUhf, e.dabBefore(), e.close(CloseReason::Confirm),
-                               europe()));
+  ASSERT_TRUE(
+      applyInputResult(*device, kUhf, e.dabBefore(), e.close(CloseReason::Confirm), europe()));
   EXPECT_EQ(device->inputs[kUhf].att.value, 5);
   EXPECT_TRUE(device->inputs[kUhf].dc.value);
   EXPECT_EQ(device->inputs[kUhf].lte.value, 1);
@@ -169,8 +170,8 @@ class InputDabTest : public InputEditorTest {
   void confirmDab(bool on) {
     InputDetailEditor e = editor(device->inputs[kDab]);
     e.setDab(on);
-    ASSERT_TRUE(applyInputResult(*device, kDab, e.dabBefore(), e.close(CloseReason::Confirm),
-                                 europe()));
+    ASSERT_TRUE(
+        applyInputResult(*device, kDab, e.dabBefore(), e.close(CloseReason::Confirm), europe()));
   }
 };
 
@@ -214,8 +215,8 @@ TEST_F(InputDabTest, WithoutTheNewLibraryOnlyTheSwitchIsCopied) {
 TEST_F(InputDabTest, InputWithoutSwitchSkipsTheDabHandling) {
   device->inputs[kDab].switchdab->value = true;  // DAB on, but the edited input has no switch
   InputDetailEditor e = editor(device->inputs[kUhf]);
-  ASSERT_TRUE(applyInputResult(*device, kUhf, e.dabBefore(), e.close(CloseReason::Confirm),
-                               europe()));
+  ASSERT_TRUE(
+      applyInputResult(*device, kUhf, e.dabBefore(), e.close(CloseReason::Confirm), europe()));
   EXPECT_TRUE(device->slots[0].enable);
   EXPECT_FALSE(device->slots[4].enable);
 }

@@ -25,7 +25,8 @@ TEST(ShippedFrames, EveryModelOnEveryPlanShowsTheSameFrameAfterARoundTrip) {
       const DeviceDspManagerState frame(device, data.plans);
       ASSERT_TRUE(frame.hasPlan());
       const std::string text = frameAsText(frame);
-      for (const char* header : {"<Info>\n", "<Inputs>\n", "<Output>\n", "<Extras>\n", "<Filters>\n"})
+      for (const char* header :
+           {"<Info>\n", "<Inputs>\n", "<Output>\n", "<Extras>\n", "<Filters>\n"})
         EXPECT_NE(text.find(header), std::string::npos) << header;
 
       const cfg_version& version = data.versions.getVersionFromName(device->cfgversion);

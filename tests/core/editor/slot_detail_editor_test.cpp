@@ -72,8 +72,10 @@ TEST_F(SlotEditorTest, ChannelSliderRanges) {
   SlotDetailEditor e = editor(slotWith(0, true, kUhf, 20, 20, 0));
   EXPECT_EQ(e.lteName(), "4G");
   EXPECT_EQ(e.lteIndex(), 48);
-  EXPECT_EQ(e.inputChannelSlider(), (SliderSpec{.min = 9, .max = 48, .value = 20, .divisions = 39}));
-  EXPECT_EQ(e.outputChannelSlider(), (SliderSpec{.min = 0, .max = 57, .value = 20, .divisions = 57}));
+  EXPECT_EQ(e.inputChannelSlider(),
+            (SliderSpec{.min = 9, .max = 48, .value = 20, .divisions = 39}));
+  EXPECT_EQ(e.outputChannelSlider(),
+            (SliderSpec{.min = 0, .max = 57, .value = 20, .divisions = 57}));
   EXPECT_EQ(e.inputChannelText(), "CH: E32 (562.0MHz)");
 
   SlotDetailEditor band = editor(slotWith(0, true, kUhf, 20, 20, 1));
@@ -106,13 +108,16 @@ TEST_F(SlotEditorTest, BandwidthSliderIsFixedWhereWideningCannotWork) {
     std::int64_t inIndex, bandIndex;
     bool usable;
   };
-  const Case cases[] = {
-      {20, 0, true}, {8, 0, false} /* DAB */, {57, 0, false} /* highest allowed */,
-      {7, 0, false} /* just below DAB */, {7, 1, true}, {56, 1, true}};
+  const Case cases[] = {{20, 0, true},
+                        {8, 0, false} /* DAB */,
+                        {57, 0, false} /* highest allowed */,
+                        {7, 0, false} /* just below DAB */,
+                        {7, 1, true},
+                        {56, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inIndex);
-    const SliderSpec s = editor(slotWith(0, true, kVhfUhf, c.inIndex, c.inIndex, c.bandIndex))
-                             .bandwidthSlider();
+    const SliderSpec s =
+        editor(slotWith(0, true, kVhfUhf, c.inIndex, c.inIndex, c.bandIndex)).bandwidthSlider();
     if (c.usable) {
       EXPECT_EQ(s, (SliderSpec{.min = 0, .max = 3, .value = double(c.bandIndex), .divisions = 3}));
     } else {
