@@ -25,7 +25,8 @@ PanelContent inputPanel(const Input& input);
 // OutputDspWidget: attenuation, slope and VHF attenuation rows; the plan line under the title.
 PanelContent outputPanel(const Output& output, const OrvDeviceDsp& device);
 // ExtrasDspWidget: plan, remote supply, LTE, threshold, fast AGC, monitor, filter shape and,
-// when `flags` want it, DAB.
+// when `flags` want it, DAB. The panel recomputes the shared flags at each of its builds
+// (DeviceDspManagerState::refreshDabFlags) before calling this.
 PanelContent extrasPanel(const Extras& extras, const OrvDeviceDsp& device, const DabFlags& flags);
 // SlotDspWidget.
 SlotPanelContent slotPanel(const Slot& slot, const OrvDeviceDsp& device, const Plan& plan,
