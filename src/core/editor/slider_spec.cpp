@@ -1,0 +1,60 @@
+#include "editor/slider_spec.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ixa {
+
+SliderSpec SliderSpec::make(double min, double max, double value,
+                            std::optional<std::int64_t> divisions, bool enabled) {
+  if (max < min || (divisions && *divisions < 1)) {
+    SliderSpec s = fixed(min);
+    return s;
+  }
+  return {.min = min,
+          .max = max,
+          .value = std::clamp(value, min, max),
+          .divisions = divisions,
+          .enabled = enabled && max > min};
+}
+
+SliderSpec SliderSpec::fixed(double value) {
+  return {.min = value, .max = value, .value = value, .divisions = std::nullopt, .enabled = false};
+}
+
+double SliderSpec::snap(double raw) const {
+  const double v = std::clamp(raw, min, max);
+  if (!divisions || max <= min) return v;
+  const double step = (max - min) / static_cast<double>(*divisions);
+  return min + std::round((v - min) / step) * step;
+}
+
+std::int64_t SliderSpec::tickCount() const {
+  if (divisions) return *divisions;
+  return static_cast<std::int64_t>(std::floor(max - min));
+}
+
+double SliderSpec::valueAtTick(std::int64_t tick) const {
+  const std::int64_t n = tickCount();
+  if (n <= 0) return min;
+  const std::int64_t k = std::clamp<std::int64_t>(tick, 0, n);
+  if (!divisions) return min + static_cast<double>(k);
+  return min + (max - min) * static_cast<double>(k) / static_cast<double>(n);
+}
+
+std::int64_t SliderSpec::tickOf(double v) const {
+  const std::int64_t n = tickCount();
+  if (n <= 0 || max <= min) return 0;
+  const double c = std::clamp(v, min, max);
+  if (!divisions) return std::clamp<std::int64_t>(std::llround(c - min), 0, n);
+  return std::clamp<std::int64_t>(std::llround((c - min) / (max - min) * static_cast<double>(n)), 0,
+                                  n);
+}
+
+std::int64_t stepDivisions(std::int64_t min, std::int64_t max, std::int64_t step) {
+  return (max - min) / std::max<std::int64_t>(step, 1);
+}
+
+std::int64_t wholeNumber(double value) { return static_cast<std::int64_t>(std::trunc(value)); }
+
+}  // namespace ixa

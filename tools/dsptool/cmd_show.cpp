@@ -1,0 +1,56 @@
+// dsptool show ID [IMAGE] [--flavour ixausb|dummy] [--locale en|fr|it]: the device editor frame
+// of model ID as text, in the frame's order (group headers, then one block per panel), built by
+// the same code as the editor's panels. With IMAGE (a raw configuration image, as saved by SAVE)
+// the model is first decoded from it, as a device load does; without it the description's own
+// values are shown.
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "command_registry.h"
+#include "editor/device_dsp_manager_state.h"
+#include "editor/frame_text.h"
+#include "i18n/strings.h"
+#include "models/orv_device.h"
+#include "models/orv_device_dsp.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
+#include "utils/debug_console.h"
+
+namespace {
+
+std::vector<std::uint8_t> readImage(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw dsptool::ToolError("cannot read " + path);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int runShow(const dsptool::Args& args) {
+  const std::int64_t id = dsptool::modelIdArg(args, 0);
+  dsptool::selectFlavourOption(args);
+  const std::string localeName = args.option("--locale", "en");
+  const auto locale = ixa::appLocaleByTag(localeName);
+  if (!locale) throw dsptool::ToolError("unknown locale " + localeName + " (en, fr, it)");
+  ixa::LocaleSettings::setLocale(*locale);
+
+  const auto device = dsptool::loadDescription(id);
+  const auto plans =
+      std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
+  if (args.positional().size() > 1) {
+    if (plans->plans.empty()) throw dsptool::ToolError("the channel plan file holds no plan");
+    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+    const std::vector<std::uint8_t> image = readImage(args.positional()[1]);
+    ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
+    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion),
+                               plans->getPlan(device->extras.plans.value), plans);
+  }
+  const ixa::DeviceDspManagerState frame(device, plans);
+  std::cout << ixa::frameAsText(frame);
+  return frame.hasPlan() ? 0 : 1;
+}
+
+}  // namespace
+
+DSPTOOL_COMMAND("show", {.usage = "ID [IMAGE] [--flavour ixausb|dummy] [--locale en|fr|it]",
+                         .valueOptions = {"--flavour", "--locale"},
+                         .run = runShow});
