@@ -1,0 +1,14 @@
+#pragma once
+// Qt's own texts (dialog buttons, context menus, file choosers) in the program's language.
+#include "i18n/app_locale.h"
+
+class QCoreApplication;
+
+namespace ixa::ui {
+
+// Installs Qt's translation of `locale` (from qt6-translations-l10n) and sets the default
+// QLocale. English needs none. Answers whether a translation was installed; a missing one is
+// logged and Qt's English texts stay.
+bool installQtTranslations(QCoreApplication& app, AppLocale locale);
+
+}  // namespace ixa::ui
