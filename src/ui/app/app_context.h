@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device_manager/device_manager_state.h"
+#include "devices_browser/bloc_devices_browser.h"
 #include "platform/launcher/url_launcher.h"
 #include "services/file_store.h"
 #include "services/open_file_chooser.h"
@@ -32,6 +33,8 @@ struct AppContext {
   std::shared_ptr<FileStore> files;
   std::shared_ptr<PdfReportWriter> pdfWriter;
   UrlLauncher launcher;
+  // Reads the catalogue; empty: the flavour's shipped catalogue file.
+  DevicesBrowserBloc::CatalogueLoader catalogueLoader;
   // The application's version; empty while it is not known.
   std::function<std::string()> version;
   // Hot-plug notifications and the bus enumeration; without a notifier the screens only see the

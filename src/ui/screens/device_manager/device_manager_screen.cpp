@@ -28,8 +28,9 @@ constexpr const char* kTag = "device_manager";
 constexpr const char* kMagenta = "\x1b[35m";
 constexpr const char* kReset = "\x1b[0m";
 
-DeviceManagerServices servicesOf(const AppContext& context) {
+DeviceManagerServices servicesOf(const AppContext& context, const CustomDefaults& flavor) {
   DeviceManagerServices services;
+  services.flavor = flavor;
   services.saveChooser = context.saveChooser;
   services.openChooser = context.openChooser;
   services.files = context.files;
@@ -67,7 +68,7 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
                                      : std::make_unique<LogOnlyDeviceFlows>(*this);
   buildFab();
 
-  bloc_ = std::make_unique<DeviceManagerBloc>(qtPoster(this), servicesOf(context()));
+  bloc_ = std::make_unique<DeviceManagerBloc>(qtPoster(this), servicesOf(context(), flavor_));
   bloc_->listen([this](const DeviceManagerState& state) { onState(state); });
   bloc_->listenNotices([this](const DeviceManagerNotice& notice) { onNotice(notice); });
   bloc_->add(LoadDevice{catalogueDevice_.deviceId, {}, args});

@@ -56,6 +56,7 @@ DevicesBrowserScreen::DevicesBrowserScreen(const RouteArgs& args, Navigator& nav
   tabs_->setObjectName("catalogueTabs");
   tabs_->setDocumentMode(true);
   tabs_->tabBar()->setExpanding(false);
+  tabs_->tabBar()->setDrawBase(false);
   tabs_->setStyleSheet(QStringLiteral(
       "QTabBar { background: %1; } QTabWidget::tab-bar { left: 0; }"
       "QTabBar::tab { background: %1; color: %2; padding: 10px 22px; border: none; font-weight: bold; }"
@@ -65,7 +66,7 @@ DevicesBrowserScreen::DevicesBrowserScreen(const RouteArgs& args, Navigator& nav
   body_->addWidget(tabs_);
   layout->addWidget(body_, 1);
 
-  bloc_ = std::make_unique<DevicesBrowserBloc>(qtPoster(this));
+  bloc_ = std::make_unique<DevicesBrowserBloc>(qtPoster(this), context().catalogueLoader);
   bloc_->listen([this](const DevicesBrowserState& state) { draw(state); });
   bloc_->add(LoadDevices{flavor_.assetDevicesList});
   startHotplug();
