@@ -3,12 +3,13 @@
 #include "i18n/app_locale.h"
 
 class QCoreApplication;
+class QTranslator;
 
 namespace ixa::ui {
 
 // Installs Qt's translation of `locale` (from qt6-translations-l10n) and sets the default
-// QLocale. English needs none. Answers whether a translation was installed; a missing one is
-// logged and Qt's English texts stay.
-bool installQtTranslations(QCoreApplication& app, AppLocale locale);
+// QLocale. English needs none. Answers the installed translator (owned by `app`), or nullptr;
+// a missing translation is logged and Qt's English texts stay.
+QTranslator* installQtTranslations(QCoreApplication& app, AppLocale locale);
 
 }  // namespace ixa::ui

@@ -7,11 +7,14 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include "dialogs/fab_geometry.h"
 #include "dialogs/password_entry.h"
 #include "ui/dialogs/alerts.h"
+#include "ui/app/qt_translations.h"
 #include "ui/dialogs/password_req_widget.h"
+#include "ui/dialogs/wait_alert.h"
 #include "ui/widgets/expandable_fab.h"
 #include "ui/widgets/toast.h"
 #include "ui/ui_test_support.h"
@@ -167,6 +170,46 @@ TEST_F(DialogsTest, ToastsAndSnackBarsLeaveTheWindowUsableAndHideByThemselves) {
   QPointer<QWidget> gone = toast;
   EXPECT_TRUE(processUntil([&] { return gone.isNull(); }));
   EXPECT_TRUE(snack->isVisible());
+}
+
+}  // namespace
+}  // namespace ixa::ui::test
+
+namespace ixa::ui::test {
+namespace {
+
+TEST_F(DialogsTest, AWaitAlertWithoutPictureHasNoCancelButton) {
+  for (const bool spinner : {true, false}) {
+    WaitAlert* alert = WaitAlert::open(context(), {"READING DEVICE", "DON'T MOVE", spinner}, {});
+    EXPECT_EQ(alert->findChild<QPushButton*>("waitCancelButton"), nullptr);
+    EXPECT_EQ(alert->findChild<QLabel*>("waitPicture"), nullptr);
+    EXPECT_EQ(alert->findChild<QWidget*>("busyIndicator") != nullptr, spinner);
+    alert->finish(0);
+  }
+}
+
+TEST_F(DialogsTest, CancellingAWaitAlertOnlyAsksTheSessionToStop) {
+  CapturedLog log;
+  int cancels = 0;
+  WaitAlertOptions options{"READING DEVICE", "DON'T MOVE"};
+  options.picture = QString::fromStdString(IxaUsbDefaults().assetDspHandOver);
+  WaitAlert* alert = WaitAlert::open(context(), options, [&] { ++cancels; });
+  QTest::mouseClick(alert->findChild<QPushButton*>("waitCancelButton"), Qt::LeftButton);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_TRUE(alert->isVisible());
+  EXPECT_TRUE(log.contains("OP Canceled by user"));
+  QTest::mouseClick(alert, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_TRUE(alert->isVisible());
+}
+
+TEST(QtTranslationsTest, QtsOwnTextsFollowTheChosenLanguage) {
+  QTranslator* french = installQtTranslations(*QCoreApplication::instance(), AppLocale::fr);
+  ASSERT_NE(french, nullptr) << "qt6-translations-l10n is not installed";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+  QCoreApplication::removeTranslator(french);
+  delete french;
+  EXPECT_EQ(installQtTranslations(*QCoreApplication::instance(), AppLocale::en), nullptr);
+  QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace

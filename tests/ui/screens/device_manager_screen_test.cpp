@@ -196,3 +196,25 @@ TEST_F(DeviceManagerScreenTest, TheManualButtonOpensTheModelsManualAndLogsAFailu
 
 }  // namespace
 }  // namespace ixa::ui::test
+
+namespace ixa::ui::test {
+namespace {
+
+TEST(DeviceManagerShortcutsTest, TheResetKeyAsksTheResetQuestion) {
+  TestServices services;
+  auto app = makeApp(services.context(IxaUsbDefaults()));
+  const OrvDevice device{"DSP 44 USB DAB", 4410, OrvDeviceType::DSPUSB};
+  app->start(std::string(kRouteDeviceManager), {{kArgDevice, device}, {kArgCustomValues, IxaUsbDefaults()}});
+  auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
+  ASSERT_TRUE(processUntil([screen] { return screen->settled(); }));
+  QTest::keySequence(app.get(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+  auto* question = findVisible<OverlayDialog>(app.get(), "showYesNoAlert");
+  ASSERT_NE(question, nullptr);
+  // Escape answers the question (no) instead of leaving the page.
+  QTest::keyClick(app.get(), Qt::Key_Escape);
+  EXPECT_FALSE(question->isVisible());
+  EXPECT_EQ(app->navigator().top(), screen);
+}
+
+}  // namespace
+}  // namespace ixa::ui::test
