@@ -15,7 +15,9 @@
 
 namespace {
 
-std::filesystem::path binDir() { return std::filesystem::read_symlink("/proc/self/exe").parent_path(); }
+std::filesystem::path binDir() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
 
 struct ChildRun {
   bool ok = false;
@@ -65,7 +67,9 @@ void startup(benchmark::State& state, const char* program, std::vector<std::stri
 
 void BM_MinimalWindow(benchmark::State& state) { startup(state, "startup_minimal_window", {}); }
 void BM_IxaUsbCatalogue(benchmark::State& state) { startup(state, "ixa-usb", {}); }
-void BM_IxaUsbDevice4410(benchmark::State& state) { startup(state, "ixa-usb", {"--device", "4410"}); }
+void BM_IxaUsbDevice4410(benchmark::State& state) {
+  startup(state, "ixa-usb", {"--device", "4410"});
+}
 
 }  // namespace
 

@@ -93,15 +93,16 @@ int main(int argc, char** argv) {
 
   if (options.screenshot) {
     int exitCode = 0;
-    ixa::ui::saveScreenshotWhenSettled(
-        window, QString::fromStdString(*options.screenshot), std::chrono::seconds(20),
-        [&exitCode](bool ok, const QString& message) {
-          if (!ok) {
-            std::fprintf(stderr, "ixa-usb: screenshot failed: %s\n", message.toLocal8Bit().constData());
-            exitCode = 1;
-          }
-          QApplication::exit(exitCode);
-        });
+    ixa::ui::saveScreenshotWhenSettled(window, QString::fromStdString(*options.screenshot),
+                                       std::chrono::seconds(20),
+                                       [&exitCode](bool ok, const QString& message) {
+                                         if (!ok) {
+                                           std::fprintf(stderr, "ixa-usb: screenshot failed: %s\n",
+                                                        message.toLocal8Bit().constData());
+                                           exitCode = 1;
+                                         }
+                                         QApplication::exit(exitCode);
+                                       });
   }
   return QApplication::exec();
 }

@@ -49,8 +49,9 @@ class CapturedLog {
 
   bool contains(const std::string& text) const {
     const std::scoped_lock lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
   }
 
  private:
@@ -61,7 +62,8 @@ class CapturedLog {
 // The services of a test run: scripted choosers and PDF writer, real files, a launcher that
 // records what it was asked to open.
 struct TestServices {
-  std::shared_ptr<ScriptedFileChooser> chooser = std::make_shared<ScriptedFileChooser>(std::nullopt);
+  std::shared_ptr<ScriptedFileChooser> chooser =
+      std::make_shared<ScriptedFileChooser>(std::nullopt);
   std::shared_ptr<ScriptedPdfReportWriter> pdf = std::make_shared<ScriptedPdfReportWriter>();
   std::vector<std::string> launched;
   bool launcherOpens = false;

@@ -17,12 +17,13 @@ std::vector<BottomBarButton> bottomBarButtons(const CustomDefaults& flavor, OrvD
     buttons.push_back(
         {BottomBarAction::Password, text.passcode(), AppIcon::Lock, "Ctrl+Shift+P", "PSW"});
   }
-  buttons.push_back({BottomBarAction::Reset, "RESET", AppIcon::WindowClose, "Ctrl+Shift+R", "RESET"});
+  buttons.push_back(
+      {BottomBarAction::Reset, "RESET", AppIcon::WindowClose, "Ctrl+Shift+R", "RESET"});
   if (!flavor.nfcMode) {
-    buttons.push_back({BottomBarAction::Read, text.read(), usb ? AppIcon::Book : AppIcon::TapAndPlay,
-                       "Ctrl+R", "READ"});
-    buttons.push_back({BottomBarAction::Write, text.write(), usb ? AppIcon::Pen : AppIcon::RadioWaves,
-                       "Ctrl+Shift+W", "WRITE"});
+    buttons.push_back({BottomBarAction::Read, text.read(),
+                       usb ? AppIcon::Book : AppIcon::TapAndPlay, "Ctrl+R", "READ"});
+    buttons.push_back({BottomBarAction::Write, text.write(),
+                       usb ? AppIcon::Pen : AppIcon::RadioWaves, "Ctrl+Shift+W", "WRITE"});
   }
   return buttons;
 }

@@ -14,7 +14,7 @@ enum class BottomBarAction { Load, Save, Pdf, Password, Reset, Read, Write };
 
 struct BottomBarButton {
   BottomBarAction action;
-  std::string label;     // translated
+  std::string label;  // translated
   AppIcon icon;
   std::string shortcut;  // portable key text, e.g. "Ctrl+O"
   std::string name;      // stable name for logs and tests: "LOAD", "SAVE", "PDF", ...

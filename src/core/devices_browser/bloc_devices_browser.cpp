@@ -12,7 +12,8 @@ constexpr const char* kTag = "bloc_devices_browser";
 
 DevicesBrowserBloc::DevicesBrowserBloc(PostFn post, CatalogueLoader loader)
     : ClosableBloc(DevicesBrowserStateIdle{}, std::move(post), "DevicesBrowserBloc"),
-      loader_(loader ? std::move(loader) : CatalogueLoader(&OrvDeviceCategoryList::getFromJsonAsset)) {}
+      loader_(loader ? std::move(loader)
+                     : CatalogueLoader(&OrvDeviceCategoryList::getFromJsonAsset)) {}
 
 void DevicesBrowserBloc::mapEventToState(const DevicesBrowserEvent& event, EventScope scope) {
   logSuccess("DevicesBrowserBloc <mapEventToState> event is <" + event.toString() + ">", kTag);
@@ -24,8 +25,8 @@ void DevicesBrowserBloc::mapEventToState(const DevicesBrowserEvent& event, Event
     logInfo("DevicesBrowserBloc Device List from asset file is: " + catalogue.toString(), kTag);
     scope.emit(DevicesBrowserStateLoaded{std::move(catalogue)});
   } catch (const std::exception& e) {
-    logError("DevicesBrowserBloc: the catalogue <" + event.assetPath + "> could not be read: " +
-                 e.what(),
+    logError("DevicesBrowserBloc: the catalogue <" + event.assetPath +
+                 "> could not be read: " + e.what(),
              kTag);
     scope.emit(DevicesBrowserStateLoadFailed{e.what()});
   }

@@ -53,7 +53,8 @@ std::vector<CatalogueRow> buildCategoryRows(const OrvDeviceCategory& category) {
         attached = false;
       }
     }
-    rows.push_back({device, leadingIcon(device.type), trailingIcon(device.type, attached), attached});
+    rows.push_back(
+        {device, leadingIcon(device.type), trailingIcon(device.type, attached), attached});
   }
   return rows;
 }

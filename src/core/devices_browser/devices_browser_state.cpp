@@ -4,7 +4,9 @@ namespace ixa {
 
 std::string DevicesBrowserState::toString() const {
   struct Text {
-    std::string operator()(const DevicesBrowserStateIdle&) const { return "DevicesBrowserStateIdle"; }
+    std::string operator()(const DevicesBrowserStateIdle&) const {
+      return "DevicesBrowserStateIdle";
+    }
     std::string operator()(const DevicesBrowserStateLoading&) const {
       return "DevicesBrowserStateLoading";
     }

@@ -7,10 +7,8 @@ namespace ixa {
 OrvDeviceCategory OrvDeviceCategory::fromJson(const Json& json) {
   OrvDeviceCategory category;
   category.name = json_read::requireString(json, "name");
-  category.devices =
-      json_read::requireRecordList<OrvDevice>(json, "devices", [](const Json& device) {
-        return OrvDevice::fromJson(device);
-      });
+  category.devices = json_read::requireRecordList<OrvDevice>(
+      json, "devices", [](const Json& device) { return OrvDevice::fromJson(device); });
   return category;
 }
 
@@ -21,10 +19,12 @@ Json OrvDeviceCategory::toJson() const {
 }
 
 OrvDeviceCategoryList OrvDeviceCategoryList::fromJson(const Json& json) {
-  if (!json.is_object()) throw JsonDecodeError("", "expected an object, got " + describeJsonValue(json));
+  if (!json.is_object())
+    throw JsonDecodeError("", "expected an object, got " + describeJsonValue(json));
   OrvDeviceCategoryList list;
   list.categories = json_read::requireRecordList<OrvDeviceCategory>(
-      json, "categories", [](const Json& category) { return OrvDeviceCategory::fromJson(category); });
+      json, "categories",
+      [](const Json& category) { return OrvDeviceCategory::fromJson(category); });
   return list;
 }
 

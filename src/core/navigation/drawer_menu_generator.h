@@ -10,7 +10,7 @@
 namespace ixa {
 
 struct DrawerEntry {
-  std::string title;       // shown in the drawer ("Home")
+  std::string title;  // shown in the drawer ("Home")
   AppIcon icon;
   std::string route;       // route opened on top of the current screen
   std::string routeTitle;  // its "title" argument

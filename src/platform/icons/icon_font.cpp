@@ -14,30 +14,54 @@ namespace {
 // Code points of the Material Icons font (see its material-design-icons.css).
 char32_t codePoint(AppIcon icon) {
   switch (icon) {
-    case AppIcon::Home: return 0xe88a;
-    case AppIcon::Nfc: return 0xe1bb;
-    case AppIcon::GasMeter: return 0xec19;
-    case AppIcon::Mail: return 0xe0e1;
-    case AppIcon::Usb: return 0xe1e0;
-    case AppIcon::Device: return 0xe335;  // device_hub
-    case AppIcon::CheckCircle: return 0xe86c;
-    case AppIcon::CancelCircle: return 0xe5c9;
-    case AppIcon::Upload: return 0xf09b;
-    case AppIcon::Download: return 0xf090;
-    case AppIcon::Pdf: return 0xe415;
-    case AppIcon::Lock: return 0xe897;
-    case AppIcon::WindowClose: return 0xe5cd;
-    case AppIcon::Book: return 0xe865;
-    case AppIcon::TapAndPlay: return 0xe62b;
-    case AppIcon::Pen: return 0xe3c9;
-    case AppIcon::RadioWaves: return 0xe1e2;  // wifi_tethering
-    case AppIcon::Help: return 0xe8fd;
-    case AppIcon::Menu: return 0xe5d2;
-    case AppIcon::Back: return 0xe5c4;
-    case AppIcon::Warning: return 0xe002;
-    case AppIcon::Trash: return 0xe872;
-    case AppIcon::Close: return 0xe5cd;
-    case AppIcon::ArrowLeftCircle: return 0xeaa7;  // arrow_circle_left
+    case AppIcon::Home:
+      return 0xe88a;
+    case AppIcon::Nfc:
+      return 0xe1bb;
+    case AppIcon::GasMeter:
+      return 0xec19;
+    case AppIcon::Mail:
+      return 0xe0e1;
+    case AppIcon::Usb:
+      return 0xe1e0;
+    case AppIcon::Device:
+      return 0xe335;  // device_hub
+    case AppIcon::CheckCircle:
+      return 0xe86c;
+    case AppIcon::CancelCircle:
+      return 0xe5c9;
+    case AppIcon::Upload:
+      return 0xf09b;
+    case AppIcon::Download:
+      return 0xf090;
+    case AppIcon::Pdf:
+      return 0xe415;
+    case AppIcon::Lock:
+      return 0xe897;
+    case AppIcon::WindowClose:
+      return 0xe5cd;
+    case AppIcon::Book:
+      return 0xe865;
+    case AppIcon::TapAndPlay:
+      return 0xe62b;
+    case AppIcon::Pen:
+      return 0xe3c9;
+    case AppIcon::RadioWaves:
+      return 0xe1e2;  // wifi_tethering
+    case AppIcon::Help:
+      return 0xe8fd;
+    case AppIcon::Menu:
+      return 0xe5d2;
+    case AppIcon::Back:
+      return 0xe5c4;
+    case AppIcon::Warning:
+      return 0xe002;
+    case AppIcon::Trash:
+      return 0xe872;
+    case AppIcon::Close:
+      return 0xe5cd;
+    case AppIcon::ArrowLeftCircle:
+      return 0xeaa7;  // arrow_circle_left
   }
   return 0xe88a;
 }
@@ -46,30 +70,54 @@ char32_t codePoint(AppIcon icon) {
 
 QString IconFont::fallbackText(AppIcon icon) {
   switch (icon) {
-    case AppIcon::Home: return QStringLiteral("HOME");
-    case AppIcon::Nfc: return QStringLiteral("NFC");
-    case AppIcon::GasMeter: return QStringLiteral("ZEPD");
-    case AppIcon::Mail: return QStringLiteral("@");
-    case AppIcon::Usb: return QStringLiteral("USB");
-    case AppIcon::Device: return QStringLiteral("DEV");
-    case AppIcon::CheckCircle: return QStringLiteral("OK");
-    case AppIcon::CancelCircle: return QStringLiteral("X");
-    case AppIcon::Upload: return QStringLiteral("^");
-    case AppIcon::Download: return QStringLiteral("v");
-    case AppIcon::Pdf: return QStringLiteral("PDF");
-    case AppIcon::Lock: return QStringLiteral("PSW");
-    case AppIcon::WindowClose: return QStringLiteral("X");
-    case AppIcon::Book: return QStringLiteral("R");
-    case AppIcon::TapAndPlay: return QStringLiteral("R");
-    case AppIcon::Pen: return QStringLiteral("W");
-    case AppIcon::RadioWaves: return QStringLiteral("W");
-    case AppIcon::Help: return QStringLiteral("?");
-    case AppIcon::Menu: return QStringLiteral("=");
-    case AppIcon::Back: return QStringLiteral("<");
-    case AppIcon::Warning: return QStringLiteral("!");
-    case AppIcon::Trash: return QStringLiteral("DEL");
-    case AppIcon::Close: return QStringLiteral("X");
-    case AppIcon::ArrowLeftCircle: return QStringLiteral("<");
+    case AppIcon::Home:
+      return QStringLiteral("HOME");
+    case AppIcon::Nfc:
+      return QStringLiteral("NFC");
+    case AppIcon::GasMeter:
+      return QStringLiteral("ZEPD");
+    case AppIcon::Mail:
+      return QStringLiteral("@");
+    case AppIcon::Usb:
+      return QStringLiteral("USB");
+    case AppIcon::Device:
+      return QStringLiteral("DEV");
+    case AppIcon::CheckCircle:
+      return QStringLiteral("OK");
+    case AppIcon::CancelCircle:
+      return QStringLiteral("X");
+    case AppIcon::Upload:
+      return QStringLiteral("^");
+    case AppIcon::Download:
+      return QStringLiteral("v");
+    case AppIcon::Pdf:
+      return QStringLiteral("PDF");
+    case AppIcon::Lock:
+      return QStringLiteral("PSW");
+    case AppIcon::WindowClose:
+      return QStringLiteral("X");
+    case AppIcon::Book:
+      return QStringLiteral("R");
+    case AppIcon::TapAndPlay:
+      return QStringLiteral("R");
+    case AppIcon::Pen:
+      return QStringLiteral("W");
+    case AppIcon::RadioWaves:
+      return QStringLiteral("W");
+    case AppIcon::Help:
+      return QStringLiteral("?");
+    case AppIcon::Menu:
+      return QStringLiteral("=");
+    case AppIcon::Back:
+      return QStringLiteral("<");
+    case AppIcon::Warning:
+      return QStringLiteral("!");
+    case AppIcon::Trash:
+      return QStringLiteral("DEL");
+    case AppIcon::Close:
+      return QStringLiteral("X");
+    case AppIcon::ArrowLeftCircle:
+      return QStringLiteral("<");
   }
   return QStringLiteral("?");
 }

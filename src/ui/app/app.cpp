@@ -35,8 +35,9 @@ App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(st
     return new DeviceManagerScreen(args, nav);
   });
 
-  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
-                                   QKeySequence(Qt::Key_Back)}) {
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
+        QKeySequence(Qt::Key_Back)}) {
     auto* shortcut = new QShortcut(keys, this);
     connect(shortcut, &QShortcut::activated, this, &App::backRequested);
   }
@@ -46,7 +47,9 @@ App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(st
 
 void App::start() { start(std::string(kRouteDevicesBrowser), homeRouteArgs(context_.flavor)); }
 
-void App::start(const std::string& route, RouteArgs args) { navigator_->push(route, std::move(args)); }
+void App::start(const std::string& route, RouteArgs args) {
+  navigator_->push(route, std::move(args));
+}
 
 void App::backRequested() {
   if (Overlay* overlay = Overlay::topmost(centralWidget())) {

@@ -12,12 +12,13 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
                      "device's configuration through its USB programmer or over NFC."));
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
-  const QCommandLineOption flavour(QStringLiteral("flavour"),
-                                   QStringLiteral("Flavour of this run: ixausb (default) or dummy."),
-                                   QStringLiteral("name"), QStringLiteral("ixausb"));
-  const QCommandLineOption device(QStringLiteral("device"),
-                                  QStringLiteral("Open the device manager of catalogue device ID at start."),
-                                  QStringLiteral("ID"));
+  const QCommandLineOption flavour(
+      QStringLiteral("flavour"), QStringLiteral("Flavour of this run: ixausb (default) or dummy."),
+      QStringLiteral("name"), QStringLiteral("ixausb"));
+  const QCommandLineOption device(
+      QStringLiteral("device"),
+      QStringLiteral("Open the device manager of catalogue device ID at start."),
+      QStringLiteral("ID"));
   const QCommandLineOption screenshot(
       QStringLiteral("screenshot"),
       QStringLiteral("Save the window as a PNG file once the first page (and, with --device, the "
@@ -36,8 +37,9 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
     return result;
   }
   if (parser.isSet(version)) {
-    result.message = (QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion())
-                         .toStdString();
+    result.message =
+        (QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion())
+            .toStdString();
     return result;
   }
   if (!parser.positionalArguments().isEmpty()) {
@@ -50,8 +52,8 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
   options.flavor = flavorByKey(parser.value(flavour).toStdString());
   if (options.flavor == nullptr) {
     result.exitCode = 2;
-    result.message = "unknown flavour \"" + parser.value(flavour).toStdString() +
-                     "\": use ixausb or dummy";
+    result.message =
+        "unknown flavour \"" + parser.value(flavour).toStdString() + "\": use ixausb or dummy";
     return result;
   }
   if (parser.isSet(device)) {
@@ -59,7 +61,8 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
     const qlonglong id = parser.value(device).toLongLong(&ok);
     if (!ok) {
       result.exitCode = 2;
-      result.message = "--device needs a number, got \"" + parser.value(device).toStdString() + "\"";
+      result.message =
+          "--device needs a number, got \"" + parser.value(device).toStdString() + "\"";
       return result;
     }
     options.deviceId = id;

@@ -17,8 +17,8 @@ struct ProgramOptions {
 
 struct ParsedOptions {
   std::optional<ProgramOptions> options;  // nothing: see exitCode and message
-  int exitCode = 0;                        // 0 for --help/--version, 2 for a bad command line
-  std::string message;                     // what to print (help text or the error)
+  int exitCode = 0;                       // 0 for --help/--version, 2 for a bad command line
+  std::string message;                    // what to print (help text or the error)
 };
 
 // Parses `arguments` (program name first). Needs a QCoreApplication for --help's texts.

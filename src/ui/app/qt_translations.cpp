@@ -10,7 +10,8 @@
 namespace ixa::ui {
 
 QTranslator* installQtTranslations(QCoreApplication& app, AppLocale locale) {
-  const QString tag = QString::fromUtf8(languageTag(locale).data(), static_cast<int>(languageTag(locale).size()));
+  const QString tag =
+      QString::fromUtf8(languageTag(locale).data(), static_cast<int>(languageTag(locale).size()));
   QLocale::setDefault(QLocale(tag));
   if (locale == AppLocale::en) return nullptr;
   auto* translator = new QTranslator(&app);

@@ -37,9 +37,10 @@ QPushButton* textButton(const QString& text, QWidget* parent) {
   button->setFont(scaledFont(1.1, true));
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 14px; } "
-                                       "QPushButton:focus { border: 2px solid %1; border-radius: 6px; }")
-                            .arg(cssColor(colors::kDialogButton)));
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 14px; } "
+                     "QPushButton:focus { border: 2px solid %1; border-radius: 6px; }")
+          .arg(cssColor(colors::kDialogButton)));
   return button;
 }
 
@@ -83,9 +84,10 @@ OverlayDialog* _showYesNoAlert(QWidget* context, const QString& title, const QSt
   dialog->content()->addLayout(row);
   QObject::connect(no, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
   QObject::connect(yes, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
-  QObject::connect(dialog, &OverlayDialog::finished, dialog, [answer = std::move(answer)](int result) {
-    if (answer) answer(result == 1);
-  });
+  QObject::connect(dialog, &OverlayDialog::finished, dialog,
+                   [answer = std::move(answer)](int result) {
+                     if (answer) answer(result == 1);
+                   });
   dialog->open();
   no->setFocus();  // the harmless answer is the default one
   return dialog;
@@ -102,7 +104,8 @@ OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredN
                        "\n\n" + QString::fromStdString(text.device_read()) + "\n" + readName;
   dialog->content()->addWidget(centredText(body, 1.5, dialog->card()));
   dialog->content()->addWidget(makeIconLabel(icon, 40, Qt::black, dialog->card()));
-  auto* go = raisedButton(QString::fromStdString(text.gotodevice()) + " " + readName, 1.2, dialog->card());
+  auto* go =
+      raisedButton(QString::fromStdString(text.gotodevice()) + " " + readName, 1.2, dialog->card());
   go->setObjectName("goToDeviceButton");
   auto* close = raisedButton(QString::fromStdString(text.close()), 1.2, dialog->card());
   close->setObjectName("closeButton");
@@ -110,9 +113,10 @@ OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredN
   dialog->content()->addWidget(close, 0, Qt::AlignHCenter);
   QObject::connect(go, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
   QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
-  QObject::connect(dialog, &OverlayDialog::finished, dialog, [answer = std::move(answer)](int result) {
-    if (answer) answer(result == 1);
-  });
+  QObject::connect(dialog, &OverlayDialog::finished, dialog,
+                   [answer = std::move(answer)](int result) {
+                     if (answer) answer(result == 1);
+                   });
   dialog->open();
   close->setFocus();
   return dialog;
@@ -127,7 +131,8 @@ OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QS
   auto* row = new QHBoxLayout;
   row->addStretch();
   row->addWidget(centredText(QStringLiteral("OK"), 2.2, dialog->card(), true));
-  row->addWidget(makeIconLabel(AppIcon::CheckCircle, 60, colors::kCatalogueAttached, dialog->card()));
+  row->addWidget(
+      makeIconLabel(AppIcon::CheckCircle, 60, colors::kCatalogueAttached, dialog->card()));
   row->addStretch();
   dialog->content()->addLayout(row);
   auto* button = raisedButton(buttonText, 1.1, dialog->card());

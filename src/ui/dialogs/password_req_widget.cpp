@@ -88,7 +88,8 @@ PasswordReqWidget* PasswordReqWidget::open(QWidget* context, const QString& mess
   return pad;
 }
 
-PasswordReqWidget::PasswordReqWidget(QWidget* context, const QString& message, int digits, Answer answer)
+PasswordReqWidget::PasswordReqWidget(QWidget* context, const QString& message, int digits,
+                                     Answer answer)
     : OverlayDialog(context, Barrier::Dismiss) {
   setObjectName("passwordReqWidget");
   auto* title = new QLabel(QString::fromStdString(t().passwordrequest()), card());

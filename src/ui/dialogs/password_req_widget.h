@@ -40,7 +40,8 @@ class PasswordReqWidget final : public OverlayDialog {
   using Answer = std::function<void(std::optional<std::int64_t> password)>;
 
   // Opens the pad over the window of `context`; `answer` is called once.
-  static PasswordReqWidget* open(QWidget* context, const QString& message, int digits, Answer answer);
+  static PasswordReqWidget* open(QWidget* context, const QString& message, int digits,
+                                 Answer answer);
 
   PinField* field() const { return field_; }
 

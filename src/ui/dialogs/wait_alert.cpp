@@ -17,17 +17,20 @@ namespace {
 constexpr const char* kTag = "WaitAlertWidget";
 }
 
-WaitAlert* WaitAlert::open(QWidget* context, const WaitAlertOptions& options, std::function<void()> cancel) {
+WaitAlert* WaitAlert::open(QWidget* context, const WaitAlertOptions& options,
+                           std::function<void()> cancel) {
   auto* alert = new WaitAlert(context, options, std::move(cancel));
   alert->OverlayDialog::open();
   return alert;
 }
 
-WaitAlert::WaitAlert(QWidget* context, const WaitAlertOptions& options, std::function<void()> cancel)
+WaitAlert::WaitAlert(QWidget* context, const WaitAlertOptions& options,
+                     std::function<void()> cancel)
     : OverlayDialog(context, Barrier::Ignore, options.background) {
   logInfo("BUILD Wait Alert Widget", kTag);
   setObjectName("waitAlert");
-  const QString ink = QStringLiteral("color: %1; background: transparent;").arg(cssColor(options.foreground));
+  const QString ink =
+      QStringLiteral("color: %1; background: transparent;").arg(cssColor(options.foreground));
   auto* title = new QLabel(options.title, card());
   title->setAlignment(Qt::AlignCenter);
   title->setWordWrap(true);
@@ -59,7 +62,8 @@ WaitAlert::WaitAlert(QWidget* context, const WaitAlertOptions& options, std::fun
     picture->setMovie(movie);
     movie->start();
   } else {
-    picture->setPixmap(QPixmap(path).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture->setPixmap(
+        QPixmap(path).scaled(200, 200, Qt::KeepAspectRatio, Qt::SmoothTransformation));
   }
   content()->addWidget(picture);
   auto* button = new QPushButton(iconOf(AppIcon::ArrowLeftCircle, 40, options.foreground),

@@ -22,7 +22,8 @@ struct WaitAlertOptions {
 class WaitAlert final : public OverlayDialog {
   Q_OBJECT
  public:
-  static WaitAlert* open(QWidget* context, const WaitAlertOptions& options, std::function<void()> cancel);
+  static WaitAlert* open(QWidget* context, const WaitAlertOptions& options,
+                         std::function<void()> cancel);
 
  private:
   WaitAlert(QWidget* context, const WaitAlertOptions& options, std::function<void()> cancel);

@@ -7,7 +7,8 @@
 
 namespace ixa::ui {
 
-Navigator::Navigator(AppContext& context, QWidget* parent) : QStackedWidget(parent), context_(context) {
+Navigator::Navigator(AppContext& context, QWidget* parent)
+    : QStackedWidget(parent), context_(context) {
   setObjectName("navigator");
 }
 

@@ -15,7 +15,8 @@ AppContext& Page::context() const { return navigator_.context(); }
 
 TitleBar* Page::makeTitleBar(const QString& title, bool withDrawer) {
   const CustomDefaults& flavor = routeCustomValues(args_).value_or(context().flavor);
-  titleBar_ = new TitleBar(title, argb(flavor.colorPrimary), argb(flavor.colorText), withDrawer, this);
+  titleBar_ =
+      new TitleBar(title, argb(flavor.colorPrimary), argb(flavor.colorText), withDrawer, this);
   connect(titleBar_, &TitleBar::backClicked, this, [this] { navigator_.maybePop(); });
   if (withDrawer) {
     connect(titleBar_, &TitleBar::drawerClicked, this, [this] { Drawer::open(*this); });

@@ -28,7 +28,8 @@ void fillPage(Page& page, TitleBar* bar, const QString& text, const char* textNa
 }  // namespace
 
 ErrorScreen::ErrorScreen(const RouteArgs& args, Navigator& navigator) : Page(args, navigator) {
-  TitleBar* bar = makeTitleBar(QString::fromUtf8(kErrorScreenTitle.data(), kErrorScreenTitle.size()), false);
+  TitleBar* bar =
+      makeTitleBar(QString::fromUtf8(kErrorScreenTitle.data(), kErrorScreenTitle.size()), false);
   bar->setCentredTitle(true);
   fillPage(*this, bar, QString::fromUtf8(kErrorScreenText.data(), kErrorScreenText.size()),
            "errorText");

@@ -122,9 +122,9 @@ void Drawer::build(Page& page) {
   column->addWidget(scroll, 1);
 
   // Mail button, divider, version line.
-  auto* mail = makeIconButton(AppIcon::Mail, 30, primary,
-                              tr("Write to support (%1)").arg(QString::fromStdString(flavor.supportEmail)),
-                              panel_);
+  auto* mail = makeIconButton(
+      AppIcon::Mail, 30, primary,
+      tr("Write to support (%1)").arg(QString::fromStdString(flavor.supportEmail)), panel_);
   mail->setObjectName("mailButton");
   connect(mail, &QToolButton::clicked, this, &Drawer::launchEmail);
   column->addWidget(mail, 0, Qt::AlignHCenter);
@@ -137,7 +137,8 @@ void Drawer::build(Page& page) {
   dividerRow->addWidget(divider);
   column->addLayout(dividerRow);
   const std::string release = page.context().version ? page.context().version() : std::string();
-  auto* version = new QLabel(QString::fromStdString(DrawerMenuGenerator::versionLine(release)), panel_);
+  auto* version =
+      new QLabel(QString::fromStdString(DrawerMenuGenerator::versionLine(release)), panel_);
   version->setObjectName("versionLine");
   version->setAlignment(Qt::AlignCenter);
   column->addWidget(version);

@@ -27,10 +27,11 @@ QToolButton* roundButton(AppIcon icon, int size, int glyph, const QColor& backgr
   button->setFont(font);
   button->setFixedSize(size, size);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QToolButton { background: %1; color: %2; border-radius: %3px; "
-                                       "border: none; } QToolButton:focus { border: 3px solid black; }")
-                            .arg(cssColor(background), cssColor(foreground))
-                            .arg(size / 2));
+  button->setStyleSheet(
+      QStringLiteral("QToolButton { background: %1; color: %2; border-radius: %3px; "
+                     "border: none; } QToolButton:focus { border: 3px solid black; }")
+          .arg(cssColor(background), cssColor(foreground))
+          .arg(size / 2));
   return button;
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 QFont fontFor(AppIcon icon, int pixelSize) {
   const IconFont& font = IconFont::instance();
-  if (font.available() && font.glyph(icon) != IconFont::fallbackText(icon)) return font.font(pixelSize);
+  if (font.available() && font.glyph(icon) != IconFont::fallbackText(icon))
+    return font.font(pixelSize);
   // Text labels are drawn smaller so that they fit where the icon would.
   QFont text = scaledFont(1.0, true);
   text.setPixelSize(std::max(8, pixelSize * 2 / 5));
@@ -38,8 +39,8 @@ void setIconLabel(QLabel* label, AppIcon icon, const QColor& color) {
   label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(color)));
 }
 
-QToolButton* makeIconButton(AppIcon icon, int pixelSize, const QColor& color, const QString& tooltip,
-                            QWidget* parent) {
+QToolButton* makeIconButton(AppIcon icon, int pixelSize, const QColor& color,
+                            const QString& tooltip, QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setFont(fontFor(icon, pixelSize));
   button->setText(IconFont::instance().glyph(icon));
@@ -48,10 +49,11 @@ QToolButton* makeIconButton(AppIcon icon, int pixelSize, const QColor& color, co
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setProperty("appIcon", static_cast<int>(icon));
-  button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; "
-                                       "padding: 4px; } QToolButton:focus { border: 2px solid %1; "
-                                       "border-radius: 6px; }")
-                            .arg(cssColor(color)));
+  button->setStyleSheet(
+      QStringLiteral("QToolButton { color: %1; background: transparent; border: none; "
+                     "padding: 4px; } QToolButton:focus { border: 2px solid %1; "
+                     "border-radius: 6px; }")
+          .arg(cssColor(color)));
   return button;
 }
 
@@ -63,7 +65,8 @@ QIcon iconOf(AppIcon icon, int pixelSize, const QColor& color) {
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setPen(color);
   painter.setFont(fontFor(icon, pixelSize));
-  painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, IconFont::instance().glyph(icon));
+  painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter,
+                   IconFont::instance().glyph(icon));
   painter.end();
   return QIcon(pixmap);
 }

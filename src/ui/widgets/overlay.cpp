@@ -29,7 +29,8 @@ Overlay* Overlay::topmost(QWidget* host) {
 }
 
 bool Overlay::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  if (watched == parentWidget() && event->type() == QEvent::Resize)
+    setGeometry(parentWidget()->rect());
   return QWidget::eventFilter(watched, event);
 }
 

@@ -43,7 +43,8 @@ QWidget* showToastMessage(QWidget* context, const QString& text, const ToastStyl
   label->setObjectName("toastText");
   label->setWordWrap(true);
   label->setFont(scaledFont(style.textScale, true));
-  label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(style.foreground)));
+  label->setStyleSheet(
+      QStringLiteral("color: %1; background: transparent;").arg(cssColor(style.foreground)));
   row->addWidget(label, 1);
   bubble->setMaximumWidth(std::max(240, host->width() * 4 / 5));
   bubble->adjustSize();
@@ -57,7 +58,8 @@ QWidget* showToastMessage(QWidget* context, const QString& text, const ToastStyl
 QWidget* showToast(QWidget* context, const QString& text, const QColor& color) {
   ToastStyle style;
   style.background = color;
-  style.icon = FlavorDefaults().appFlavor.find("usb") != std::string::npos ? AppIcon::Usb : AppIcon::Nfc;
+  style.icon =
+      FlavorDefaults().appFlavor.find("usb") != std::string::npos ? AppIcon::Usb : AppIcon::Nfc;
   return showToastMessage(context, text, style);
 }
 

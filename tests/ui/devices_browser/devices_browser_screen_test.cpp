@@ -1,4 +1,6 @@
 // The catalogue browser: tabs, hidden categories, the USB device list, cards and opening a device.
+#include "ui/screens/devices_browser/devices_browser_screen.h"
+
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -10,10 +12,9 @@
 #include "navigation/route_generator.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/screens/devices_browser/catalogue_list.h"
-#include "ui/screens/devices_browser/devices_browser_screen.h"
+#include "ui/ui_test_support.h"
 #include "usb/usb_utils.h"
 #include "utils/asset_root.h"
-#include "ui/ui_test_support.h"
 
 namespace ixa::ui::test {
 namespace {
@@ -34,7 +35,8 @@ class DevicesBrowserTest : public testing::Test {
   }
 
   // Opens the browser over `catalogue` (or over a loader that fails with `error`).
-  DevicesBrowserScreen* open(std::optional<OrvDeviceCategoryList> catalogue, std::string error = {}) {
+  DevicesBrowserScreen* open(std::optional<OrvDeviceCategoryList> catalogue,
+                             std::string error = {}) {
     AppContext context = services.context(IxaUsbDefaults());
     context.catalogueLoader = [catalogue, error](const std::string&) {
       if (!catalogue) throw std::runtime_error(error);
@@ -81,8 +83,7 @@ TEST_F(DevicesBrowserTest, OneTabPerShownCategoryInFileOrder) {
 
 TEST_F(DevicesBrowserTest, TheUsbListHoldsTheLastUsbCategoryBuilt) {
   open(OrvDeviceCategoryList{{category("USB A", {kUsb1, kUsb2}), category("DSP", {kNfc}),
-                              category("USB B", {kUsb3}),
-                              category("USB (NO NFC)", {kUsb1})}});
+                              category("USB B", {kUsb3}), category("USB (NO NFC)", {kUsb1})}});
   ASSERT_EQ(orvDeviceUsbList().size(), 1u);
   EXPECT_EQ(orvDeviceUsbList().front(), (OrvDeviceUsb{"DSP 24 USB AUX", 1240, 2410, false}));
 }
@@ -119,7 +120,8 @@ TEST_F(DevicesBrowserTest, TappingADeviceReplacesTheBrowserByItsManager) {
   QPointer<DevicesBrowserScreen> browser = screen;
   auto* list = qobject_cast<CatalogueList*>(screen->tabs()->currentWidget());
   ASSERT_NE(list, nullptr);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
   auto* manager = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(app->navigator().depth(), 1);
@@ -129,7 +131,8 @@ TEST_F(DevicesBrowserTest, TappingADeviceReplacesTheBrowserByItsManager) {
 }
 
 TEST_F(DevicesBrowserTest, TheKeyboardAloneOpensADevice) {
-  DevicesBrowserScreen* screen = open(OrvDeviceCategoryList{{category("DSP USB", {kUsb1, kUsb2, kUsb3})}});
+  DevicesBrowserScreen* screen =
+      open(OrvDeviceCategoryList{{category("DSP USB", {kUsb1, kUsb2, kUsb3})}});
   auto* list = qobject_cast<CatalogueList*>(screen->tabs()->currentWidget());
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Down);
@@ -142,10 +145,12 @@ TEST_F(DevicesBrowserTest, TheKeyboardAloneOpensADevice) {
 
 TEST(OrvDeviceListTest, EveryShippedCatalogueSurvivesARoundTrip) {
   for (const CustomDefaults* flavor : {&IxaUsbDefaults(), &DummyDefaults()}) {
-    const OrvDeviceCategoryList catalogue = OrvDeviceCategoryList::getFromJsonAsset(flavor->assetDevicesList);
+    const OrvDeviceCategoryList catalogue =
+        OrvDeviceCategoryList::getFromJsonAsset(flavor->assetDevicesList);
     EXPECT_FALSE(catalogue.categories.empty());
     const Json json = catalogue.toJson();
-    EXPECT_EQ(json, JsonHelper::getJsonFromAssets(flavor->assetDevicesList)) << flavor->assetDevicesList;
+    EXPECT_EQ(json, JsonHelper::getJsonFromAssets(flavor->assetDevicesList))
+        << flavor->assetDevicesList;
     EXPECT_EQ(OrvDeviceCategoryList::fromJson(json), catalogue);
   }
 }

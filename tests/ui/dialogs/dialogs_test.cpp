@@ -11,13 +11,13 @@
 
 #include "dialogs/fab_geometry.h"
 #include "dialogs/password_entry.h"
-#include "ui/dialogs/alerts.h"
 #include "ui/app/qt_translations.h"
+#include "ui/dialogs/alerts.h"
 #include "ui/dialogs/password_req_widget.h"
 #include "ui/dialogs/wait_alert.h"
+#include "ui/ui_test_support.h"
 #include "ui/widgets/expandable_fab.h"
 #include "ui/widgets/toast.h"
-#include "ui/ui_test_support.h"
 
 namespace ixa::ui::test {
 namespace {
@@ -37,8 +37,9 @@ TEST_F(DialogsTest, TapOutsideDoesNothingExceptOnTheYesNoQuestion) {
   std::vector<std::string> answers;
   OverlayDialog* alert = _showAlert(context(), "Error", "CLOSE", AppIcon::Warning,
                                     [&] { answers.push_back("alert closed"); });
-  OverlayDialog* options = _showAlert_withOptions(context(), "DSP 44", "DSP 48", AppIcon::Warning,
-                                                  [&](bool go) { answers.push_back(go ? "go" : "stay"); });
+  OverlayDialog* options =
+      _showAlert_withOptions(context(), "DSP 44", "DSP 48", AppIcon::Warning,
+                             [&](bool go) { answers.push_back(go ? "go" : "stay"); });
   OverlayDialog* question =
       _showYesNoAlert(context(), "Reset Graphics", "Are you sure?", "YES", "NO", AppIcon::Trash,
                       [&](bool yes) { answers.push_back(yes ? "yes" : "no"); });
@@ -56,7 +57,8 @@ TEST_F(DialogsTest, TapOutsideDoesNothingExceptOnTheYesNoQuestion) {
 }
 
 TEST_F(DialogsTest, TheWrongDeviceQuestionNamesBothDevices) {
-  OverlayDialog* options = _showAlert_withOptions(context(), "DSP 44", "DSP 48", AppIcon::Warning, {});
+  OverlayDialog* options =
+      _showAlert_withOptions(context(), "DSP 44", "DSP 48", AppIcon::Warning, {});
   EXPECT_EQ(options->findChild<QPushButton*>("goToDeviceButton")->text(), "Go to  DSP 48");
   bool found = false;
   for (auto* label : options->findChildren<QLabel*>()) {
@@ -72,8 +74,9 @@ TEST_F(DialogsTest, ThePasswordPadHandsBackTheNumberOnTheThirdDigit) {
   } cases[] = {{"000", 0}, {"042", 42}, {"999", 999}};
   for (const auto& c : cases) {
     std::vector<std::optional<std::int64_t>> answers;
-    auto* pad = PasswordReqWidget::open(context(), "Insert password", 3,
-                                        [&](std::optional<std::int64_t> p) { answers.push_back(p); });
+    auto* pad =
+        PasswordReqWidget::open(context(), "Insert password", 3,
+                                [&](std::optional<std::int64_t> p) { answers.push_back(p); });
     QTest::keyClicks(pad->field(), c.typed.left(2));
     EXPECT_TRUE(pad->isVisible());
     EXPECT_TRUE(answers.empty());
@@ -98,10 +101,11 @@ TEST_F(DialogsTest, LeavingThePasswordPadHandsBackNothing) {
   for (const bool byBackdrop : {true, false}) {
     int calls = 0;
     std::optional<std::int64_t> answer = 5;
-    auto* pad = PasswordReqWidget::open(context(), "Insert password", 3, [&](std::optional<std::int64_t> p) {
-      ++calls;
-      answer = p;
-    });
+    auto* pad = PasswordReqWidget::open(context(), "Insert password", 3,
+                                        [&](std::optional<std::int64_t> p) {
+                                          ++calls;
+                                          answer = p;
+                                        });
     QTest::keyClicks(pad->field(), "12");
     if (byBackdrop) {
       QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 3));
@@ -136,14 +140,15 @@ TEST(FabGeometryTest, TwoButtonsOpenLeftAndUp) {
 
 TEST_F(DialogsTest, TheFloatingButtonOpensRunsActionsAndStaysOpen) {
   int reads = 0;
-  auto* fab = new ExpandableFab(AppIcon::Nfc, 100, {{AppIcon::Book, "read", [&] { ++reads; }},
-                                                    {AppIcon::Pen, "write", {}}},
-                                Qt::red, Qt::blue, context());
+  auto* fab = new ExpandableFab(
+      AppIcon::Nfc, 100, {{AppIcon::Book, "read", [&] { ++reads; }}, {AppIcon::Pen, "write", {}}},
+      Qt::red, Qt::blue, context());
   fab->show();
   EXPECT_FALSE(fab->actionButtons().front()->isVisible());
   QTest::mouseClick(fab->openButton(), Qt::LeftButton);
-  ASSERT_TRUE(processUntil([&] { return fab->actionButtons().front()->isVisible() &&
-                                        !fab->openButton()->isVisible(); }));
+  ASSERT_TRUE(processUntil([&] {
+    return fab->actionButtons().front()->isVisible() && !fab->openButton()->isVisible();
+  }));
   const QPoint first = fab->actionButtons()[0]->geometry().center();
   const QPoint second = fab->actionButtons()[1]->geometry().center();
   EXPECT_LT(first.x(), second.x());  // the first opens to the left
@@ -152,8 +157,9 @@ TEST_F(DialogsTest, TheFloatingButtonOpensRunsActionsAndStaysOpen) {
   EXPECT_EQ(reads, 1);
   EXPECT_TRUE(fab->isOpen());
   QTest::mouseClick(fab->findChild<QToolButton*>("fabCloseButton"), Qt::LeftButton);
-  EXPECT_TRUE(processUntil([&] { return fab->openButton()->isVisible() &&
-                                        !fab->actionButtons().front()->isVisible(); }));
+  EXPECT_TRUE(processUntil([&] {
+    return fab->openButton()->isVisible() && !fab->actionButtons().front()->isVisible();
+  }));
 }
 
 TEST_F(DialogsTest, ToastsAndSnackBarsLeaveTheWindowUsableAndHideByThemselves) {
@@ -161,8 +167,9 @@ TEST_F(DialogsTest, ToastsAndSnackBarsLeaveTheWindowUsableAndHideByThemselves) {
   field->setGeometry(0, 0, 800, 600);
   field->show();
   field->setFocus();
-  QWidget* toast = showToastMessage(context(), "SAVED", {Qt::green, Qt::white, AppIcon::Usb, 1.6,
-                                                         std::chrono::milliseconds(100)});
+  QWidget* toast =
+      showToastMessage(context(), "SAVED",
+                       {Qt::green, Qt::white, AppIcon::Usb, 1.6, std::chrono::milliseconds(100)});
   QWidget* snack = showSnackBar(context(), "Pdf Saved");
   EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
   QTest::keyClicks(field, "ok");

@@ -1,4 +1,6 @@
 // The drawer: entries by flavour, the routes they open, the mail button and the version line.
+#include "ui/widgets/drawer.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -6,9 +8,8 @@
 
 #include "navigation/drawer_menu_generator.h"
 #include "navigation/route_generator.h"
-#include "ui/widgets/drawer.h"
-#include "ui/widgets/title_bar.h"
 #include "ui/ui_test_support.h"
+#include "ui/widgets/title_bar.h"
 
 namespace ixa::ui::test {
 namespace {
@@ -21,7 +22,8 @@ Drawer* openDrawer(App& app) {
 
 std::vector<QString> entryTitles(Drawer* drawer) {
   std::vector<QString> titles;
-  for (auto* entry : drawer->findChildren<QPushButton*>("drawerEntry")) titles.push_back(entry->text());
+  for (auto* entry : drawer->findChildren<QPushButton*>("drawerEntry"))
+    titles.push_back(entry->text());
   return titles;
 }
 
@@ -62,7 +64,8 @@ TEST(DrawerTest, EachEntryOpensItsRouteOnTopWithItsTitle) {
     app->start(std::string(kRouteDevicesBrowser), homeRouteArgs(DummyDefaults()));
     Page* first = app->navigator().top();
     Drawer* drawer = openDrawer(*app);
-    QTest::mouseClick(drawer->findChildren<QPushButton*>("drawerEntry").at(c.entry), Qt::LeftButton);
+    QTest::mouseClick(drawer->findChildren<QPushButton*>("drawerEntry").at(c.entry),
+                      Qt::LeftButton);
     EXPECT_TRUE(log.contains(c.logLine));
     EXPECT_FALSE(drawer->isVisible());
     ASSERT_EQ(app->navigator().depth(), 2) << c.route.toStdString();

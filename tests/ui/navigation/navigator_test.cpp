@@ -7,8 +7,8 @@
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/screens/devices_browser/devices_browser_screen.h"
 #include "ui/screens/error_screen.h"
-#include "ui/widgets/title_bar.h"
 #include "ui/ui_test_support.h"
+#include "ui/widgets/title_bar.h"
 
 namespace ixa::ui::test {
 namespace {
@@ -92,7 +92,8 @@ TEST_F(NavigatorTest, PushKeepsThePageUnderneathAndReplaceDoesNot) {
 TEST_F(NavigatorTest, BackOnTheBottomPageKeepsTheWindowAndItsPage) {
   app->start();
   Page* bottom = nav.top();
-  for (const QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+  for (const QKeySequence keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
     QTest::keySequence(app.get(), keys);
     QApplication::processEvents();
     EXPECT_TRUE(app->isVisible());
@@ -104,7 +105,8 @@ TEST_F(NavigatorTest, BackOnTheBottomPageKeepsTheWindowAndItsPage) {
 
 TEST_F(NavigatorTest, EscapeAndAltLeftGoBackFromAPushedPage) {
   app->start();
-  for (const QKeySequence keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
+  for (const QKeySequence keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
     nav.push("collaudo-graphics", {{kArgTitle, std::string("Graphics")}});
     ASSERT_EQ(nav.depth(), 2);
     QTest::keySequence(app.get(), keys);

@@ -1,4 +1,6 @@
 // The device manager screen: bottom bar, floating NFC button, RESET, SAVE then LOAD, errors.
+#include "ui/screens/device_manager/device_manager_screen.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
@@ -8,19 +10,20 @@
 
 #include "navigation/route_generator.h"
 #include "ui/dialogs/overlay_dialog.h"
-#include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/ui_test_support.h"
 #include "ui/widgets/expandable_fab.h"
 #include "usb/usb_utils.h"
-#include "ui/ui_test_support.h"
 
 namespace ixa::ui::test {
 namespace {
 
 class DeviceManagerScreenTest : public testing::Test {
  protected:
-  DeviceManagerScreen* open(const OrvDevice& device, const CustomDefaults& flavor = IxaUsbDefaults()) {
+  DeviceManagerScreen* open(const OrvDevice& device,
+                            const CustomDefaults& flavor = IxaUsbDefaults()) {
     app = makeApp(services.context(flavor));
-    app->start(std::string(kRouteDeviceManager), {{kArgDevice, device}, {kArgCustomValues, flavor}});
+    app->start(std::string(kRouteDeviceManager),
+               {{kArgDevice, device}, {kArgCustomValues, flavor}});
     auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
     EXPECT_TRUE(processUntil([screen] { return screen->settled(); }));
     return screen;
@@ -138,7 +141,8 @@ TEST_F(DeviceManagerScreenTest, SaveThenLoadGivesTheSameModel) {
   expected.info.hw = 0;
   expected.info.fw = 0;
   // The image holds the barcode at its full field width, padded with blanks.
-  EXPECT_EQ(QString::fromStdString(loaded.info.barcode).trimmed().toStdString(), edited.info.barcode);
+  EXPECT_EQ(QString::fromStdString(loaded.info.barcode).trimmed().toStdString(),
+            edited.info.barcode);
   expected.info.barcode = loaded.info.barcode;
   EXPECT_EQ(loaded.toJson(), expected.toJson());
 }
@@ -181,7 +185,8 @@ TEST_F(DeviceManagerScreenTest, ReadWriteAndPasswordOnlyLogForNow) {
   DeviceManagerScreen* screen = open(kUsbDevice);
   for (const char* name : {"READ", "WRITE", "PSW"}) {
     click(screen, name);
-    EXPECT_TRUE(log.contains(std::string("_DeviceManagerScreen.bottomNavigationBar -> clicked on ") + name));
+    EXPECT_TRUE(log.contains(
+        std::string("_DeviceManagerScreen.bottomNavigationBar -> clicked on ") + name));
   }
 }
 
@@ -204,7 +209,8 @@ TEST(DeviceManagerShortcutsTest, TheResetKeyAsksTheResetQuestion) {
   TestServices services;
   auto app = makeApp(services.context(IxaUsbDefaults()));
   const OrvDevice device{"DSP 44 USB DAB", 4410, OrvDeviceType::DSPUSB};
-  app->start(std::string(kRouteDeviceManager), {{kArgDevice, device}, {kArgCustomValues, IxaUsbDefaults()}});
+  app->start(std::string(kRouteDeviceManager),
+             {{kArgDevice, device}, {kArgCustomValues, IxaUsbDefaults()}});
   auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
   ASSERT_TRUE(processUntil([screen] { return screen->settled(); }));
   QTest::keySequence(app.get(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));

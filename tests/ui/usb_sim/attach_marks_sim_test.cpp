@@ -31,7 +31,8 @@ class AttachMarksSimTest : public testing::Test {
     context.hotplug = &notifier;
     context.enumerator = &libusbEnumerator();
     context.catalogueLoader = [](const std::string&) {
-      return OrvDeviceCategoryList{{{"DSP USB", {OrvDevice{"DSP 42 USB", 4210, OrvDeviceType::DSPUSB}, kDevice}}}};
+      return OrvDeviceCategoryList{
+          {{"DSP USB", {OrvDevice{"DSP 42 USB", 4210, OrvDeviceType::DSPUSB}, kDevice}}}};
     };
     return makeApp(std::move(context));
   }
@@ -62,7 +63,8 @@ TEST_F(AttachMarksSimTest, CatalogueMarkTurnsToCheckWhenPluggedAndBackWhenUnplug
 
 TEST_F(AttachMarksSimTest, DeviceManagerTitleMarkFollowsTheProgrammer) {
   auto app = makeSimApp();
-  app->start(std::string(kRouteDeviceManager), {{kArgDevice, kDevice}, {kArgCustomValues, IxaUsbDefaults()}});
+  app->start(std::string(kRouteDeviceManager),
+             {{kArgDevice, kDevice}, {kArgCustomValues, IxaUsbDefaults()}});
   auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
   auto* mark = screen->findChild<QLabel*>("attachMark");
   ASSERT_NE(mark, nullptr);

@@ -7,18 +7,23 @@ namespace ixa::ui {
 namespace {
 const char* actionName(BottomBarAction action) {
   switch (action) {
-    case BottomBarAction::Read: return "READ";
-    case BottomBarAction::Write: return "WRITE";
-    case BottomBarAction::Password: return "PSW";
-    default: return "OTHER";
+    case BottomBarAction::Read:
+      return "READ";
+    case BottomBarAction::Write:
+      return "WRITE";
+    case BottomBarAction::Password:
+      return "PSW";
+    default:
+      return "OTHER";
   }
 }
 }  // namespace
 
 void LogOnlyDeviceFlows::run(BottomBarAction action) {
   (void)screen_;
-  logInfo(std::string("_DeviceManagerScreen.bottomNavigationBar -> clicked on ") + actionName(action),
-          "device_manager");
+  logInfo(
+      std::string("_DeviceManagerScreen.bottomNavigationBar -> clicked on ") + actionName(action),
+      "device_manager");
 }
 
 void LogOnlyDeviceFlows::runNfc(NfcAction action) {

@@ -121,17 +121,21 @@ void DeviceManagerScreen::buildBottomBar(QVBoxLayout* layout) {
   auto* bar = new QFrame(this);
   bar->setObjectName("bottomBar");
   bar->setAutoFillBackground(true);
-  bar->setStyleSheet(QStringLiteral("QFrame#bottomBar { background: %1; border-top: 1px solid rgba(0,0,0,40); }")
-                         .arg(cssColor(argb(flavor_.colorText))));
+  bar->setStyleSheet(
+      QStringLiteral("QFrame#bottomBar { background: %1; border-top: 1px solid rgba(0,0,0,40); }")
+          .arg(cssColor(argb(flavor_.colorText))));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(8, 4, 8, 4);
   const QColor ink = argb(flavor_.colorPrimary);
   for (const BottomBarButton& button : bottomBarButtons(flavor_, catalogueDevice_.type)) {
-    const QString shortcut = QKeySequence(QString::fromStdString(button.shortcut)).toString(QKeySequence::NativeText);
-    auto* action = new QAction(iconOf(button.icon, 28, ink), QString::fromStdString(button.label), this);
+    const QString shortcut =
+        QKeySequence(QString::fromStdString(button.shortcut)).toString(QKeySequence::NativeText);
+    auto* action =
+        new QAction(iconOf(button.icon, 28, ink), QString::fromStdString(button.label), this);
     action->setShortcut(QKeySequence(QString::fromStdString(button.shortcut)));
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    action->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
+    action->setToolTip(
+        QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
     action->setObjectName(QString::fromStdString(button.name));
     addAction(action);
     connect(action, &QAction::triggered, this, [this, button] {
@@ -147,7 +151,8 @@ void DeviceManagerScreen::buildBottomBar(QVBoxLayout* layout) {
     tool->setIconSize(QSize(28, 28));
     tool->setAutoRaise(true);
     tool->setFont(scaledFont(0.9, true));
-    tool->setStyleSheet(QStringLiteral("QToolButton { color: %1; padding: 4px 10px; }").arg(cssColor(ink)));
+    tool->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; padding: 4px 10px; }").arg(cssColor(ink)));
     tool->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(tool);
   }
@@ -203,11 +208,12 @@ void DeviceManagerScreen::dispatchNfc(NfcAction action) {
 
 void DeviceManagerScreen::askReset() {
   const Translations& text = t();
-  _showYesNoAlert(this, QString::fromStdString(text.resetmask()), QString::fromStdString(text.areyousure()),
-                  QString::fromStdString(text.yes()), QString::fromStdString(text.no()), AppIcon::Trash,
-                  [this](bool yes) {
+  _showYesNoAlert(this, QString::fromStdString(text.resetmask()),
+                  QString::fromStdString(text.areyousure()), QString::fromStdString(text.yes()),
+                  QString::fromStdString(text.no()), AppIcon::Trash, [this](bool yes) {
                     logInfo(std::string("Result is: ") + (yes ? "true" : "false"), kTag);
-                    if (yes && shownModel_) bloc_->add(LoadDevice{shownModel_->deviceId, {}, args()});
+                    if (yes && shownModel_)
+                      bloc_->add(LoadDevice{shownModel_->deviceId, {}, args()});
                   });
 }
 
@@ -217,7 +223,9 @@ void DeviceManagerScreen::onState(const DeviceManagerState& state) {
 }
 
 void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
-  logSuccess(std::string("[BUILDER][DeviceManagerBloc] state=") + kMagenta + state.toString() + kReset, kTag);
+  logSuccess(
+      std::string("[BUILDER][DeviceManagerBloc] state=") + kMagenta + state.toString() + kReset,
+      kTag);
   if (state.is<DeviceManagerStateError>()) {
     nfcShown_ = false;
     setBody(centredText(QString::fromStdString(t().error_device_unknown()), "errorText"));
@@ -240,9 +248,9 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
     if (context().makeDeviceBody) {
       setBody(context().makeDeviceBody(*this, *loaded));
     } else {
-      const QString summary = QStringLiteral("%1\n%2").arg(
-          QString::fromStdString(shownModel_->name),
-          QString::fromStdString(toString(shownModel_->type)));
+      const QString summary =
+          QStringLiteral("%1\n%2").arg(QString::fromStdString(shownModel_->name),
+                                       QString::fromStdString(toString(shownModel_->type)));
       setBody(centredText(summary, "deviceSummary"));
     }
     settled_ = true;
@@ -267,7 +275,8 @@ void DeviceManagerScreen::reactToState(const DeviceManagerState& state) {
 
 void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
   const std::string text = t().lookup(notice.textKey()).value_or(t().wrongsomething());
-  showToast(this, QString::fromStdString(text), notice.failed() ? colors::kToastRed : colors::kToastGreen);
+  showToast(this, QString::fromStdString(text),
+            notice.failed() ? colors::kToastRed : colors::kToastGreen);
 }
 
 void DeviceManagerScreen::refreshAttachMark() {
@@ -287,7 +296,8 @@ void DeviceManagerScreen::startHotplug() {
     logInfo("[init state] is there a ORV device?", kTag);
   }
   if (context().hotplug == nullptr) return;
-  hotplug_ = connect(context().hotplug, &UsbHotplugNotifier::usbEvent, this, [this] { onHotplug(); });
+  hotplug_ =
+      connect(context().hotplug, &UsbHotplugNotifier::usbEvent, this, [this] { onHotplug(); });
 }
 
 void DeviceManagerScreen::onHotplug() {

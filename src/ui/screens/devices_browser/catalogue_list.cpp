@@ -33,15 +33,18 @@ class CardDelegate final : public QStyledItemDelegate {
     const QRectF card = QRectF(option.rect).adjusted(8, 4, -8, -4);
     QPainterPath path;
     path.addRoundedRect(card, 10, 10);
-    const bool focused = (option.state & QStyle::State_HasFocus) || (option.state & QStyle::State_Selected);
+    const bool focused =
+        (option.state & QStyle::State_HasFocus) || (option.state & QStyle::State_Selected);
     painter->fillPath(path, card_.lightness() > 250 && focused ? QColor(0xE3, 0xF2, 0xFD) : card_);
-    painter->setPen(QPen(focused ? option.palette.color(QPalette::Highlight) : QColor(0xDD, 0xDD, 0xDD),
-                         focused ? 2.0 : 1.0));
+    painter->setPen(
+        QPen(focused ? option.palette.color(QPalette::Highlight) : QColor(0xDD, 0xDD, 0xDD),
+             focused ? 2.0 : 1.0));
     painter->drawPath(path);
 
     const IconFont& icons = IconFont::instance();
     const int iconSize = 28;
-    const QRectF leading(card.left() + 14, card.center().y() - iconSize / 2.0, iconSize + 8, iconSize);
+    const QRectF leading(card.left() + 14, card.center().y() - iconSize / 2.0, iconSize + 8,
+                         iconSize);
     painter->setPen(QColor(0x42, 0x42, 0x42));
     painter->setFont(icons.available() ? icons.font(iconSize) : scaledFont(0.8, true));
     painter->drawText(leading, Qt::AlignCenter, icons.glyph(row.leading));
@@ -82,7 +85,8 @@ CatalogueList::CatalogueList(const std::vector<CatalogueRow>& rows, const QColor
     auto* item = new QListWidgetItem(QString::fromStdString(rows_[i].device.name), this);
     item->setData(kRowRole, static_cast<int>(i));
     QString tip = QString::fromStdString(rows_[i].device.name);
-    if (rows_[i].trailing) tip += rows_[i].attached ? tr(": programmer attached") : tr(": programmer not attached");
+    if (rows_[i].trailing)
+      tip += rows_[i].attached ? tr(": programmer attached") : tr(": programmer not attached");
     item->setToolTip(tip);
   }
   if (count() > 0) setCurrentRow(0);
@@ -92,8 +96,10 @@ CatalogueList::CatalogueList(const std::vector<CatalogueRow>& rows, const QColor
 }
 
 void CatalogueList::keyPressEvent(QKeyEvent* event) {
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem() != nullptr) {
-    Q_EMIT deviceChosen(rows_.at(static_cast<std::size_t>(currentItem()->data(kRowRole).toInt())).device);
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      currentItem() != nullptr) {
+    Q_EMIT deviceChosen(
+        rows_.at(static_cast<std::size_t>(currentItem()->data(kRowRole).toInt())).device);
     return;
   }
   QListWidget::keyPressEvent(event);

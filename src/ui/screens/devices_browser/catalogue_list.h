@@ -12,7 +12,8 @@ namespace ixa::ui {
 class CatalogueList final : public QListWidget {
   Q_OBJECT
  public:
-  CatalogueList(const std::vector<CatalogueRow>& rows, const QColor& cardColor, QWidget* parent = nullptr);
+  CatalogueList(const std::vector<CatalogueRow>& rows, const QColor& cardColor,
+                QWidget* parent = nullptr);
 
   const CatalogueRow& row(int index) const { return rows_.at(static_cast<std::size_t>(index)); }
 

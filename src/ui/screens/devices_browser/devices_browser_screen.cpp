@@ -57,12 +57,13 @@ DevicesBrowserScreen::DevicesBrowserScreen(const RouteArgs& args, Navigator& nav
   tabs_->setDocumentMode(true);
   tabs_->tabBar()->setExpanding(false);
   tabs_->tabBar()->setDrawBase(false);
-  tabs_->setStyleSheet(QStringLiteral(
-      "QTabBar { background: %1; } QTabWidget::tab-bar { left: 0; }"
-      "QTabBar::tab { background: %1; color: %2; padding: 10px 22px; border: none; font-weight: bold; }"
-      "QTabBar::tab:selected { border-bottom: 3px solid %2; }"
-      "QTabWidget::pane { border: none; }")
-                           .arg(cssColor(argb(flavor_.colorPrimary)), cssColor(argb(flavor_.colorText))));
+  tabs_->setStyleSheet(
+      QStringLiteral("QTabBar { background: %1; } QTabWidget::tab-bar { left: 0; }"
+                     "QTabBar::tab { background: %1; color: %2; padding: 10px 22px; border: none; "
+                     "font-weight: bold; }"
+                     "QTabBar::tab:selected { border-bottom: 3px solid %2; }"
+                     "QTabWidget::pane { border: none; }")
+          .arg(cssColor(argb(flavor_.colorPrimary)), cssColor(argb(flavor_.colorText))));
   body_->addWidget(tabs_);
   layout->addWidget(body_, 1);
 
@@ -93,7 +94,8 @@ void DevicesBrowserScreen::startHotplug() {
     logInfo("[init state] is there a ORV device?", kTag);
   }
   if (context().hotplug == nullptr) return;
-  hotplug_ = connect(context().hotplug, &UsbHotplugNotifier::usbEvent, this, [this] { onHotplug(); });
+  hotplug_ =
+      connect(context().hotplug, &UsbHotplugNotifier::usbEvent, this, [this] { onHotplug(); });
 }
 
 void DevicesBrowserScreen::onHotplug() {
@@ -103,7 +105,8 @@ void DevicesBrowserScreen::onHotplug() {
 }
 
 void DevicesBrowserScreen::draw(const DevicesBrowserState& state) {
-  logInfo("_DevicesBrowserScreen.BUILD -> DevicesBrowserBloc <LISTENER>: " + state.toString(), kTag);
+  logInfo("_DevicesBrowserScreen.BUILD -> DevicesBrowserBloc <LISTENER>: " + state.toString(),
+          kTag);
   if (const auto* loaded = state.as<DevicesBrowserStateLoaded>()) {
     rebuildTabs(loaded->catalogue);
     body_->setCurrentWidget(tabs_);
