@@ -36,6 +36,7 @@ QPushButton* textButton(const QString& text, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setFont(scaledFont(1.1, true));
   button->setFlat(true);
+  button->setMinimumWidth(96);
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(
       QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 14px; } "

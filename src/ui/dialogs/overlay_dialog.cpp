@@ -16,6 +16,7 @@ OverlayDialog::OverlayDialog(QWidget* context, Barrier barrier, const QColor& ba
   card_->setObjectName("dialogCard");
   card_->setStyleSheet(QStringLiteral("QFrame#dialogCard { background: %1; border-radius: 12px; }")
                            .arg(cssColor(background)));
+  card_->setMinimumWidth(360);
   card_->setMaximumWidth(560);
   card_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   content_ = new QVBoxLayout(card_);
