@@ -1,13 +1,33 @@
-// Entry point of the USB flavour.
+// Entry point of the program.
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
 
+#include "devices_browser/catalogue_pages.h"
+#include "devices_browser/orv_device_list.h"
 #include "i18n/strings.h"
+#include "navigation/route_generator.h"
 #include "platform/usb/libusb_enumerator.h"
-#include "ui/main_window.h"
+#include "ui/app/app.h"
+#include "ui/app/program_options.h"
+#include "ui/app/qt_translations.h"
+#include "ui/app/screenshot.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 #include "utils/global_var.h"
+
+namespace {
+
+constexpr const char* kTag = "main IXA USB";
+
+int fail(int code, const std::string& message) {
+  std::fprintf(stderr, "ixa-usb: %s\n", message.c_str());
+  return code;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // 1. The toolkit first, so platform services are usable before the first frame.
@@ -15,27 +35,74 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("ixa-usb");
   QApplication::setApplicationVersion(QStringLiteral(IXA_VERSION));
 
+  const ixa::ui::ParsedOptions parsed = ixa::ui::parseProgramOptions(QApplication::arguments());
+  if (!parsed.options) {
+    if (parsed.exitCode != 0) return fail(parsed.exitCode, parsed.message + " (see --help)");
+    std::fputs(parsed.message.c_str(), stdout);
+    std::fputs("\n", stdout);
+    return 0;
+  }
+  const ixa::ui::ProgramOptions& options = *parsed.options;
+
   const auto root = ixa::findAssetRoot(QApplication::applicationDirPath().toStdString());
   if (!root) {
     const QString text = QStringLiteral(
         "The asset folder was not found next to the program (assets/configs). "
         "Set IXA_ASSET_ROOT to the folder that holds it.");
-    ixa::logError(text.toStdString(), "main IXA USB");
+    ixa::logError(text.toStdString(), kTag);
+    if (options.screenshot) return fail(1, text.toStdString());
     QMessageBox::critical(nullptr, QStringLiteral("IXA USB"), text);
     return 1;
   }
   ixa::setAssetRoot(*root);
 
-  // 2. Language from the operating system.
-  ixa::LocaleSettings::useDeviceLocale();
-  // 3. The flavour of this entry point.
-  ixa::selectFlavor(ixa::IxaUsbDefaults());
+  // 2. Language from the operating system, also for Qt's own texts.
+  const ixa::AppLocale locale = ixa::LocaleSettings::useDeviceLocale();
+  ixa::ui::installQtTranslations(app, locale);
+  // 3. The flavour of this run.
+  ixa::selectFlavor(*options.flavor);
+  const ixa::CustomDefaults& flavor = ixa::FlavorDefaults();
   // 4. Greeting.
-  ixa::logSuccess(ixa::t().hello("main IXA USB"), "main IXA USB");
+  ixa::logSuccess(ixa::t().hello("main IXA USB"), kTag);
   // 5. USB start-up: logs its own failures and never stops the program.
   ixa::OrvUsbInitialize();
 
-  ixa::ui::MainWindow window(ixa::FlavorDefaults());
+  // --device: the catalogue entry to open instead of the catalogue.
+  std::string route(ixa::kRouteDevicesBrowser);
+  ixa::RouteArgs args = ixa::homeRouteArgs(flavor);
+  if (options.deviceId) {
+    std::optional<ixa::OrvDevice> device;
+    try {
+      device = ixa::findCatalogueDevice(
+          ixa::OrvDeviceCategoryList::getFromJsonAsset(flavor.assetDevicesList), *options.deviceId);
+    } catch (const std::exception& e) {
+      return fail(2, std::string("cannot read the catalogue: ") + e.what());
+    }
+    if (!device) {
+      return fail(2, "no device " + std::to_string(*options.deviceId) + " in the catalogue " +
+                         flavor.assetDevicesList);
+    }
+    route = ixa::kRouteDeviceManager;
+    args = {{ixa::kArgDevice, *device}, {ixa::kArgCustomValues, flavor}};
+  }
+
+  // 6. The root view.
+  ixa::ui::App window(ixa::ui::AppContext::desktop(flavor));
+  window.start(route, args);
   window.show();
+
+  if (options.screenshot) {
+    int exitCode = 0;
+    ixa::ui::saveScreenshotWhenSettled(window, QString::fromStdString(*options.screenshot),
+                                       std::chrono::seconds(20),
+                                       [&exitCode](bool ok, const QString& message) {
+                                         if (!ok) {
+                                           std::fprintf(stderr, "ixa-usb: screenshot failed: %s\n",
+                                                        message.toLocal8Bit().constData());
+                                           exitCode = 1;
+                                         }
+                                         QApplication::exit(exitCode);
+                                       });
+  }
   return QApplication::exec();
 }

@@ -19,12 +19,13 @@ std::uint8_t byteAt(std::span<const std::uint8_t> image, const std::vector<std::
                     std::size_t entry, const char* field) {
   const std::string where = std::string(field) + "[" + std::to_string(entry) + "]";
   if (entry >= offsets.size()) {
-    throw std::out_of_range(where + ": no such offset in the layout (" + std::to_string(offsets.size()) + " listed)");
+    throw std::out_of_range(where + ": no such offset in the layout (" +
+                            std::to_string(offsets.size()) + " listed)");
   }
   const std::int64_t offset = offsets[entry];
   if (offset < 0 || static_cast<std::uint64_t>(offset) >= image.size()) {
-    throw std::out_of_range(where + ": offset " + std::to_string(offset) + " is outside the image of " +
-                            std::to_string(image.size()) + " bytes");
+    throw std::out_of_range(where + ": offset " + std::to_string(offset) +
+                            " is outside the image of " + std::to_string(image.size()) + " bytes");
   }
   return image[static_cast<std::size_t>(offset)];
 }
@@ -101,11 +102,13 @@ std::int64_t OrvDeviceDsp::getInputIndexFromName(std::string_view text) const {
   return kNoInput;
 }
 
-std::int64_t OrvDeviceDsp::getPswUsrOnly(const cfg_version& version, std::span<const std::uint8_t> image) {
+std::int64_t OrvDeviceDsp::getPswUsrOnly(const cfg_version& version,
+                                         std::span<const std::uint8_t> image) {
   return readPassword(version, image, version.pswUser, "pswUser");
 }
 
-std::int64_t OrvDeviceDsp::getPswGblOnly(const cfg_version& version, std::span<const std::uint8_t> image) {
+std::int64_t OrvDeviceDsp::getPswGblOnly(const cfg_version& version,
+                                         std::span<const std::uint8_t> image) {
   return readPassword(version, image, version.pswGlobal, "pswGlobal");
 }
 

@@ -1,6 +1,5 @@
 #include "models/dsp_sub_models/dsp_input.h"
 
-
 namespace ixa {
 
 const std::vector<std::string>& inputTypeNames() {
@@ -8,7 +7,9 @@ const std::vector<std::string>& inputTypeNames() {
   return names;
 }
 
-const std::string& toString(InputType type) { return inputTypeNames().at(static_cast<std::size_t>(type)); }
+const std::string& toString(InputType type) {
+  return inputTypeNames().at(static_cast<std::size_t>(type));
+}
 
 const std::vector<std::string>& inputAttenuationTypeNames() {
   static const std::vector<std::string> names{"ONOFF", "ATTEN", "AMPLIF", "LEVEL", "VALUES4"};
@@ -44,7 +45,11 @@ Input::_Threshold Input::_Threshold::fromJson(const Json& json) {
 }
 
 Json Input::_Threshold::toJson() const {
-  return Json{{"support", support}, {"userChange", userChange}, {"min", min}, {"max", max}, {"value", value}};
+  return Json{{"support", support},
+              {"userChange", userChange},
+              {"min", min},
+              {"max", max},
+              {"value", value}};
 }
 
 Input::_Attenuation Input::_Attenuation::fromJson(const Json& json) {
@@ -52,7 +57,8 @@ Input::_Attenuation Input::_Attenuation::fromJson(const Json& json) {
   return _Attenuation{
       .support = requireBool(json, "support"),
       .userChange = requireBool(json, "userChange"),
-      .type = static_cast<InputAttenuationType>(requireEnum(json, "type", inputAttenuationTypeNames())),
+      .type =
+          static_cast<InputAttenuationType>(requireEnum(json, "type", inputAttenuationTypeNames())),
       .min = requireInt(json, "min"),
       .max = requireInt(json, "max"),
       .step = requireInt(json, "step"),
@@ -62,9 +68,14 @@ Input::_Attenuation Input::_Attenuation::fromJson(const Json& json) {
 }
 
 Json Input::_Attenuation::toJson() const {
-  return Json{{"support", support}, {"userChange", userChange}, {"type", toString(type)},
-              {"min", min},         {"max", max},               {"step", step},
-              {"floor", floor},     {"value", value}};
+  return Json{{"support", support},
+              {"userChange", userChange},
+              {"type", toString(type)},
+              {"min", min},
+              {"max", max},
+              {"step", step},
+              {"floor", floor},
+              {"value", value}};
 }
 
 Input::_Dc Input::_Dc::fromJson(const Json& json) {

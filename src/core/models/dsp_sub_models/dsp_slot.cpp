@@ -1,6 +1,5 @@
 #include "models/dsp_sub_models/dsp_slot.h"
 
-
 namespace ixa {
 
 Slot::_Item Slot::_Item::fromJson(const Json& json) {
@@ -13,7 +12,9 @@ Slot::_Item Slot::_Item::fromJson(const Json& json) {
   };
 }
 
-Json Slot::_Item::toJson() const { return Json{{"min", min}, {"max", max}, {"zero", zero}, {"value", value}}; }
+Json Slot::_Item::toJson() const {
+  return Json{{"min", min}, {"max", max}, {"zero", zero}, {"value", value}};
+}
 
 Slot::_Flags Slot::_Flags::fromJson(const Json& json) {
   using namespace json_read;
@@ -25,7 +26,8 @@ Slot::_Flags Slot::_Flags::fromJson(const Json& json) {
 }
 
 Json Slot::_Flags::toJson() const {
-  return Json{{"bwshift", bwshift.toJson()}, {"fshift", fshift.toJson()}, {"levshift", levshift.toJson()}};
+  return Json{
+      {"bwshift", bwshift.toJson()}, {"fshift", fshift.toJson()}, {"levshift", levshift.toJson()}};
 }
 
 Slot Slot::fromJson(const Json& json) {

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots with the program's own --screenshot option, headless.
+# Usage: scripts/make_screenshots.sh [BUILD_DIR]   (default build/, which must hold bin/ixa-usb)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BIN=${1:-build}/bin/ixa-usb
+OUT=docs/screenshots
+mkdir -p "$OUT"
+export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
+"$BIN" --screenshot "$OUT/catalogue_ixausb.png" > /dev/null
+"$BIN" --device 4410 --screenshot "$OUT/device_manager_4410.png" > /dev/null
+"$BIN" --flavour dummy --screenshot "$OUT/catalogue_dummy.png" > /dev/null
+"$BIN" --flavour dummy --device 44 --screenshot "$OUT/device_manager_dummy_44.png" > /dev/null
+echo "screenshots written to $OUT"

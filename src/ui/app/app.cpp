@@ -1,0 +1,62 @@
+#include "ui/app/app.h"
+
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "navigation/route_generator.h"
+#include "ui/navigation/navigator.h"
+#include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/screens/devices_browser/devices_browser_screen.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/overlay.h"
+#include "utils/custom_bloc_observer.h"
+
+namespace ixa::ui {
+
+App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(std::move(context)) {
+  setObjectName("app");
+  setBlocObserver(std::make_shared<CustomBlocObserver>());
+  setWindowTitle(QString::fromStdString(context_.flavor.title));
+  setPalette(applicationPalette(context_.flavor));
+
+  auto* root = new QWidget(this);
+  root->setObjectName("appRoot");
+  auto* layout = new QVBoxLayout(root);
+  layout->setContentsMargins(0, 0, 0, 0);
+  navigator_ = new Navigator(context_, root);
+  layout->addWidget(navigator_);
+  setCentralWidget(root);
+
+  navigator_->registerScreen(RouteKind::DevicesBrowser, [](const RouteArgs& args, Navigator& nav) {
+    return new DevicesBrowserScreen(args, nav);
+  });
+  navigator_->registerScreen(RouteKind::DeviceManager, [](const RouteArgs& args, Navigator& nav) {
+    return new DeviceManagerScreen(args, nav);
+  });
+
+  for (const QKeySequence& keys :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),
+        QKeySequence(Qt::Key_Back)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, &App::backRequested);
+  }
+  setMinimumSize(720, 540);
+  resize(1024, 768);
+}
+
+void App::start() { start(std::string(kRouteDevicesBrowser), homeRouteArgs(context_.flavor)); }
+
+void App::start(const std::string& route, RouteArgs args) {
+  navigator_->push(route, std::move(args));
+}
+
+void App::backRequested() {
+  if (Overlay* overlay = Overlay::topmost(centralWidget())) {
+    overlay->backRequested();
+    return;
+  }
+  navigator_->maybePop();
+}
+
+}  // namespace ixa::ui

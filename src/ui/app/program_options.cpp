@@ -1,0 +1,75 @@
+#include "ui/app/program_options.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace ixa::ui {
+
+ParsedOptions parseProgramOptions(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Configurator of programmable TV amplifiers: reads, edits and writes a "
+                     "device's configuration through its USB programmer or over NFC."));
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+  const QCommandLineOption flavour(
+      QStringLiteral("flavour"), QStringLiteral("Flavour of this run: ixausb (default) or dummy."),
+      QStringLiteral("name"), QStringLiteral("ixausb"));
+  const QCommandLineOption device(
+      QStringLiteral("device"),
+      QStringLiteral("Open the device manager of catalogue device ID at start."),
+      QStringLiteral("ID"));
+  const QCommandLineOption screenshot(
+      QStringLiteral("screenshot"),
+      QStringLiteral("Save the window as a PNG file once the first page (and, with --device, the "
+                     "device) is drawn, then exit."),
+      QStringLiteral("FILE"));
+  parser.addOptions({flavour, device, screenshot});
+
+  ParsedOptions result;
+  if (!parser.parse(arguments)) {
+    result.exitCode = 2;
+    result.message = parser.errorText().toStdString();
+    return result;
+  }
+  if (parser.isSet(help)) {
+    result.message = parser.helpText().toStdString();
+    return result;
+  }
+  if (parser.isSet(version)) {
+    result.message =
+        (QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion())
+            .toStdString();
+    return result;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    result.exitCode = 2;
+    result.message = "unexpected argument: " + parser.positionalArguments().front().toStdString();
+    return result;
+  }
+
+  ProgramOptions options;
+  options.flavor = flavorByKey(parser.value(flavour).toStdString());
+  if (options.flavor == nullptr) {
+    result.exitCode = 2;
+    result.message =
+        "unknown flavour \"" + parser.value(flavour).toStdString() + "\": use ixausb or dummy";
+    return result;
+  }
+  if (parser.isSet(device)) {
+    bool ok = false;
+    const qlonglong id = parser.value(device).toLongLong(&ok);
+    if (!ok) {
+      result.exitCode = 2;
+      result.message =
+          "--device needs a number, got \"" + parser.value(device).toStdString() + "\"";
+      return result;
+    }
+    options.deviceId = id;
+  }
+  if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
+  result.options = options;
+  return result;
+}
+
+}  // namespace ixa::ui

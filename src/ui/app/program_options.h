@@ -1,0 +1,27 @@
+#pragma once
+// The program's command line: --flavour, --device, --screenshot (and --help, --version).
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "utils/global_var.h"
+
+namespace ixa::ui {
+
+struct ProgramOptions {
+  const CustomDefaults* flavor = nullptr;  // the flavour of this run
+  std::optional<std::int64_t> deviceId;    // open this catalogue device at start
+  std::optional<std::string> screenshot;   // save the window here once drawn, then exit
+};
+
+struct ParsedOptions {
+  std::optional<ProgramOptions> options;  // nothing: see exitCode and message
+  int exitCode = 0;                       // 0 for --help/--version, 2 for a bad command line
+  std::string message;                    // what to print (help text or the error)
+};
+
+// Parses `arguments` (program name first). Needs a QCoreApplication for --help's texts.
+ParsedOptions parseProgramOptions(const QStringList& arguments);
+
+}  // namespace ixa::ui

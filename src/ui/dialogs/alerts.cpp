@@ -1,0 +1,151 @@
+#include "ui/dialogs/alerts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "i18n/strings.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/icon_widgets.h"
+#include "utils/debug_console.h"
+
+namespace ixa::ui {
+
+namespace {
+
+QLabel* centredText(const QString& text, double scale, QWidget* parent, bool bold = false) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  label->setFont(scaledFont(scale, bold));
+  return label;
+}
+
+QPushButton* raisedButton(const QString& text, double scale, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setFont(scaledFont(scale, true));
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
+                                       "border-radius: 6px; padding: 8px 18px; } "
+                                       "QPushButton:focus { border: 2px solid black; }")
+                            .arg(cssColor(colors::kDialogButton)));
+  return button;
+}
+
+QPushButton* textButton(const QString& text, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  button->setFont(scaledFont(1.1, true));
+  button->setFlat(true);
+  button->setMinimumWidth(96);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(
+      QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 14px; } "
+                     "QPushButton:focus { border: 2px solid %1; border-radius: 6px; }")
+          .arg(cssColor(colors::kDialogButton)));
+  return button;
+}
+
+}  // namespace
+
+OverlayDialog* _showAlert(QWidget* context, const QString& text, const QString& buttonText,
+                          AppIcon icon, std::function<void()> closed) {
+  logInfo("executing _showAlert function", "device_manager");
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Ignore);
+  dialog->setObjectName("showAlert");
+  dialog->content()->addWidget(centredText(text, 1.4, dialog->card(), true));
+  dialog->content()->addWidget(makeIconLabel(icon, 40, Qt::black, dialog->card()));
+  auto* button = raisedButton(buttonText, 1.1, dialog->card());
+  button->setObjectName("alertButton");
+  dialog->content()->addWidget(button, 0, Qt::AlignHCenter);
+  QObject::connect(button, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
+  QObject::connect(dialog, &OverlayDialog::finished, dialog, [closed = std::move(closed)](int) {
+    if (closed) closed();
+  });
+  dialog->open();
+  button->setFocus();
+  return dialog;
+}
+
+OverlayDialog* _showYesNoAlert(QWidget* context, const QString& title, const QString& message,
+                               const QString& yesText, const QString& noText, AppIcon icon,
+                               std::function<void(bool)> answer) {
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Dismiss);
+  dialog->setObjectName("showYesNoAlert");
+  dialog->content()->addWidget(centredText(title, 1.5, dialog->card(), true));
+  dialog->content()->addWidget(centredText(message, 1.15, dialog->card()));
+  dialog->content()->addWidget(makeIconLabel(icon, 40, Qt::black, dialog->card()));
+  auto* row = new QHBoxLayout;
+  auto* no = textButton(noText, dialog->card());
+  no->setObjectName("noButton");
+  auto* yes = textButton(yesText, dialog->card());
+  yes->setObjectName("yesButton");
+  row->addWidget(no);
+  row->addStretch();
+  row->addWidget(yes);
+  dialog->content()->addLayout(row);
+  QObject::connect(no, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
+  QObject::connect(yes, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
+  QObject::connect(dialog, &OverlayDialog::finished, dialog,
+                   [answer = std::move(answer)](int result) {
+                     if (answer) answer(result == 1);
+                   });
+  dialog->open();
+  no->setFocus();  // the harmless answer is the default one
+  return dialog;
+}
+
+OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredName,
+                                      const QString& readName, AppIcon icon,
+                                      std::function<void(bool)> answer) {
+  logInfo("executing _showAlert_withOptions function", "device_manager");
+  const Translations& text = t();
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Ignore, colors::kOptionsTint);
+  dialog->setObjectName("showAlertWithOptions");
+  const QString body = QString::fromStdString(text.device_requested()) + "\n" + requiredName +
+                       "\n\n" + QString::fromStdString(text.device_read()) + "\n" + readName;
+  dialog->content()->addWidget(centredText(body, 1.5, dialog->card()));
+  dialog->content()->addWidget(makeIconLabel(icon, 40, Qt::black, dialog->card()));
+  auto* go =
+      raisedButton(QString::fromStdString(text.gotodevice()) + " " + readName, 1.2, dialog->card());
+  go->setObjectName("goToDeviceButton");
+  auto* close = raisedButton(QString::fromStdString(text.close()), 1.2, dialog->card());
+  close->setObjectName("closeButton");
+  dialog->content()->addWidget(go, 0, Qt::AlignHCenter);
+  dialog->content()->addWidget(close, 0, Qt::AlignHCenter);
+  QObject::connect(go, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
+  QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
+  QObject::connect(dialog, &OverlayDialog::finished, dialog,
+                   [answer = std::move(answer)](int result) {
+                     if (answer) answer(result == 1);
+                   });
+  dialog->open();
+  close->setFocus();
+  return dialog;
+}
+
+OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QString& buttonText,
+                                std::function<void()> closed) {
+  logInfo("BUILD General Alert Widget", "WaitAlertWidget");
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Ignore);
+  dialog->setObjectName("generalAlert");
+  dialog->content()->addWidget(centredText(title, 1.4, dialog->card(), true));
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(centredText(QStringLiteral("OK"), 2.2, dialog->card(), true));
+  row->addWidget(
+      makeIconLabel(AppIcon::CheckCircle, 60, colors::kCatalogueAttached, dialog->card()));
+  row->addStretch();
+  dialog->content()->addLayout(row);
+  auto* button = raisedButton(buttonText, 1.1, dialog->card());
+  button->setObjectName("alertButton");
+  dialog->content()->addWidget(button, 0, Qt::AlignHCenter);
+  QObject::connect(button, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
+  QObject::connect(dialog, &OverlayDialog::finished, dialog, [closed = std::move(closed)](int) {
+    if (closed) closed();
+  });
+  dialog->open();
+  button->setFocus();
+  return dialog;
+}
+
+}  // namespace ixa::ui

@@ -1,0 +1,33 @@
+#pragma once
+// The alert dialogs of the device screens. Each is shown over the window of `context` and
+// answers through its callback once closed; none blocks the event loop.
+#include <QString>
+#include <functional>
+
+#include "navigation/app_icon.h"
+#include "ui/dialogs/overlay_dialog.h"
+
+namespace ixa::ui {
+
+// A white alert with the text, the icon and one blue button with `buttonText` that closes it.
+// A tap outside does nothing.
+OverlayDialog* _showAlert(QWidget* context, const QString& text, const QString& buttonText,
+                          AppIcon icon, std::function<void()> closed = {});
+
+// A question: title, message, icon; NO on the left, YES on the right. `answer` gets true for
+// yes, false for no; a tap outside (or a back request) closes it and counts as no.
+OverlayDialog* _showYesNoAlert(QWidget* context, const QString& title, const QString& message,
+                               const QString& yesText, const QString& noText, AppIcon icon,
+                               std::function<void(bool)> answer);
+
+// The wrong-device question, tinted yellow: go to the read device (true) or close (false).
+// A tap outside does nothing.
+OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredName,
+                                      const QString& readName, AppIcon icon,
+                                      std::function<void(bool)> answer);
+
+// A confirmation: title, then "OK" and a green check mark; closed by its button.
+OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QString& buttonText,
+                                std::function<void()> closed = {});
+
+}  // namespace ixa::ui

@@ -1,0 +1,78 @@
+#include "ui/navigation/navigator.h"
+
+#include "ui/app/app_context.h"
+#include "ui/navigation/page.h"
+#include "ui/screens/error_screen.h"
+#include "ui/widgets/title_bar.h"
+
+namespace ixa::ui {
+
+Navigator::Navigator(AppContext& context, QWidget* parent)
+    : QStackedWidget(parent), context_(context) {
+  setObjectName("navigator");
+}
+
+void Navigator::registerScreen(RouteKind kind, ScreenFactory factory) {
+  factories_[kind] = std::move(factory);
+}
+
+Page* Navigator::build(const std::string& name, const RouteArgs& args) {
+  const RouteKind kind = RouteGenerator::generateRoute(name);
+  Page* page = nullptr;
+  if (kind == RouteKind::Error) {
+    page = new ErrorScreen(args, *this);
+  } else if (const auto factory = factories_.find(kind); factory != factories_.end()) {
+    page = factory->second(args, *this);
+  } else {
+    page = new NotAvailableScreen(args, *this);
+  }
+  page->setProperty("routeName", QString::fromStdString(name));
+  return page;
+}
+
+void Navigator::show(Page* page) {
+  addWidget(page);
+  setCurrentWidget(page);
+  if (page->titleBar() != nullptr) page->titleBar()->setBackVisible(canPop());
+  page->setFocus(Qt::OtherFocusReason);
+  Q_EMIT topChanged(page);
+}
+
+Page* Navigator::push(const std::string& name, RouteArgs args) {
+  Page* page = build(name, args);
+  pages_.push_back(page);
+  show(page);
+  return page;
+}
+
+Page* Navigator::pushReplacement(const std::string& name, RouteArgs args) {
+  Page* page = build(name, args);
+  Page* old = pages_.empty() ? nullptr : pages_.back();
+  if (old != nullptr) pages_.pop_back();
+  pages_.push_back(page);
+  show(page);
+  if (old != nullptr) {
+    removeWidget(old);
+    old->deleteLater();
+  }
+  return page;
+}
+
+bool Navigator::pop() {
+  if (pages_.size() <= 1) return false;
+  Page* old = pages_.back();
+  pages_.pop_back();
+  removeWidget(old);
+  old->deleteLater();
+  Page* page = pages_.back();
+  setCurrentWidget(page);
+  page->setFocus(Qt::OtherFocusReason);
+  Q_EMIT topChanged(page);
+  return true;
+}
+
+void Navigator::maybePop() { pop(); }
+
+Page* Navigator::top() const { return pages_.empty() ? nullptr : pages_.back(); }
+
+}  // namespace ixa::ui

@@ -1,0 +1,27 @@
+#include "ui/navigation/page.h"
+
+#include "ui/app/app_context.h"
+#include "ui/navigation/navigator.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/drawer.h"
+#include "ui/widgets/title_bar.h"
+
+namespace ixa::ui {
+
+Page::Page(RouteArgs args, Navigator& navigator, QWidget* parent)
+    : QWidget(parent), args_(std::move(args)), navigator_(navigator) {}
+
+AppContext& Page::context() const { return navigator_.context(); }
+
+TitleBar* Page::makeTitleBar(const QString& title, bool withDrawer) {
+  const CustomDefaults& flavor = routeCustomValues(args_).value_or(context().flavor);
+  titleBar_ =
+      new TitleBar(title, argb(flavor.colorPrimary), argb(flavor.colorText), withDrawer, this);
+  connect(titleBar_, &TitleBar::backClicked, this, [this] { navigator_.maybePop(); });
+  if (withDrawer) {
+    connect(titleBar_, &TitleBar::drawerClicked, this, [this] { Drawer::open(*this); });
+  }
+  return titleBar_;
+}
+
+}  // namespace ixa::ui

@@ -1,0 +1,42 @@
+#pragma once
+// One full-window page of the navigator: a screen with its route arguments.
+#include <QWidget>
+
+#include "device_manager/device_manager_event.h"  // RouteArgs
+
+namespace ixa::ui {
+
+class Navigator;
+class TitleBar;
+struct AppContext;
+
+class Page : public QWidget {
+  Q_OBJECT
+ public:
+  Page(RouteArgs args, Navigator& navigator, QWidget* parent = nullptr);
+
+  const RouteArgs& args() const { return args_; }
+  Navigator& navigator() const { return navigator_; }
+  AppContext& context() const;
+
+  // True once the page shows what it was opened for (the catalogue, a loaded device, an error),
+  // so a screenshot taken then is meaningful.
+  virtual bool settled() const { return true; }
+
+  // The page's title bar, when it has one; the navigator shows its back arrow on pushed pages.
+  TitleBar* titleBar() const { return titleBar_; }
+
+ protected:
+  // Puts a title bar (with the drawer button when `withDrawer`) on top of `layout`'s page.
+  TitleBar* makeTitleBar(const QString& title, bool withDrawer);
+
+ Q_SIGNALS:
+  void settledChanged();
+
+ private:
+  TitleBar* titleBar_ = nullptr;
+  RouteArgs args_;
+  Navigator& navigator_;
+};
+
+}  // namespace ixa::ui

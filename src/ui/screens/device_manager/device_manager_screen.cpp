@@ -1,0 +1,322 @@
+#include "ui/screens/device_manager/device_manager_screen.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "i18n/strings.h"
+#include "navigation/route_generator.h"
+#include "platform/qt_poster.h"
+#include "platform/usb/usb_hotplug_notifier.h"
+#include "ui/app/app_context.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/expandable_fab.h"
+#include "ui/widgets/icon_widgets.h"
+#include "ui/widgets/title_bar.h"
+#include "ui/widgets/toast.h"
+#include "usb/usb_utils.h"
+#include "utils/debug_console.h"
+
+namespace ixa::ui {
+
+namespace {
+
+constexpr const char* kTag = "device_manager";
+constexpr const char* kMagenta = "\x1b[35m";
+constexpr const char* kReset = "\x1b[0m";
+
+DeviceManagerServices servicesOf(const AppContext& context, const CustomDefaults& flavor) {
+  DeviceManagerServices services;
+  services.flavor = flavor;
+  services.saveChooser = context.saveChooser;
+  services.openChooser = context.openChooser;
+  services.files = context.files;
+  services.pdfWriter = context.pdfWriter;
+  return services;
+}
+
+}  // namespace
+
+DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navigator)
+    : Page(args, navigator),
+      catalogueDevice_(catalogueDeviceOf(args).value_or(OrvDevice{})),
+      flavor_(routeCustomValues(args).value_or(context().flavor)) {
+  setObjectName("deviceManagerScreen");
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, argb(flavor_.colorText));
+  setPalette(palette);
+  nfcShown_ = flavor_.nfcMode;
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  buildTitleBar();
+  layout->addWidget(titleBar());
+
+  bodyHost_ = new QWidget(this);
+  bodyLayout_ = new QVBoxLayout(bodyHost_);
+  bodyLayout_->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(bodyHost_, 1);
+  setBody(centredText(QString::fromStdString(t().loading()), "loadingText"));
+  buildBottomBar(layout);
+
+  flows_ = context().makeDeviceFlows ? context().makeDeviceFlows(*this)
+                                     : std::make_unique<LogOnlyDeviceFlows>(*this);
+  buildFab();
+
+  bloc_ = std::make_unique<DeviceManagerBloc>(qtPoster(this), servicesOf(context(), flavor_));
+  bloc_->listen([this](const DeviceManagerState& state) { onState(state); });
+  bloc_->listenNotices([this](const DeviceManagerNotice& notice) { onNotice(notice); });
+  bloc_->add(LoadDevice{catalogueDevice_.deviceId, {}, args});
+  logInfo(std::string("NfcBloc: ") + nfcBloc_.stateText(), kTag);
+  startHotplug();
+}
+
+DeviceManagerScreen::~DeviceManagerScreen() {
+  if (hotplug_) disconnect(hotplug_);
+  bloc_->close();
+  nfcBloc_.close();
+}
+
+QWidget* DeviceManagerScreen::centredText(const QString& text, const char* name) {
+  auto* label = new QLabel(text);
+  label->setObjectName(name);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  label->setFont(scaledFont(1.4, true));
+  return label;
+}
+
+void DeviceManagerScreen::setBody(QWidget* body) {
+  if (body_ != nullptr) {
+    bodyLayout_->removeWidget(body_);
+    body_->deleteLater();
+  }
+  body_ = body;
+  body_->setParent(bodyHost_);
+  bodyLayout_->addWidget(body_);
+  body_->show();
+}
+
+void DeviceManagerScreen::buildTitleBar() {
+  TitleBar* bar = makeTitleBar(QString::fromStdString(catalogueDevice_.name), true);
+  if (showsAttachMark(catalogueDevice_.type)) {
+    attachMark_ = makeIconLabel(AppIcon::CancelCircle, 28, colors::kDetachedMark, bar);
+    attachMark_->setObjectName("attachMark");
+    bar->addTrailing(attachMark_);
+    refreshAttachMark();
+  }
+  auto* manual = makeIconButton(AppIcon::Help, 30, argb(flavor_.colorText), tr("Manual (F1)"), bar);
+  manual->setObjectName("manualButton");
+  manual->setShortcut(QKeySequence::HelpContents);
+  connect(manual, &QToolButton::clicked, this, &DeviceManagerScreen::openManual);
+  bar->addTrailing(manual);
+}
+
+void DeviceManagerScreen::buildBottomBar(QVBoxLayout* layout) {
+  auto* bar = new QFrame(this);
+  bar->setObjectName("bottomBar");
+  bar->setAutoFillBackground(true);
+  bar->setStyleSheet(
+      QStringLiteral("QFrame#bottomBar { background: %1; border-top: 1px solid rgba(0,0,0,40); }")
+          .arg(cssColor(argb(flavor_.colorText))));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 4, 8, 4);
+  const QColor ink = argb(flavor_.colorPrimary);
+  for (const BottomBarButton& button : bottomBarButtons(flavor_, catalogueDevice_.type)) {
+    const QString shortcut =
+        QKeySequence(QString::fromStdString(button.shortcut)).toString(QKeySequence::NativeText);
+    auto* action =
+        new QAction(iconOf(button.icon, 28, ink), QString::fromStdString(button.label), this);
+    action->setShortcut(QKeySequence(QString::fromStdString(button.shortcut)));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setToolTip(
+        QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
+    action->setObjectName(QString::fromStdString(button.name));
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, button] {
+      logInfo(bottomBarLogLine(button), kTag);
+      dispatch(button.action);
+    });
+    actions_[button.action] = action;
+
+    auto* tool = new QToolButton(bar);
+    tool->setDefaultAction(action);
+    tool->setObjectName(QStringLiteral("bottom_%1").arg(QString::fromStdString(button.name)));
+    tool->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tool->setIconSize(QSize(28, 28));
+    tool->setAutoRaise(true);
+    tool->setFont(scaledFont(0.9, true));
+    tool->setStyleSheet(
+        QStringLiteral("QToolButton { color: %1; padding: 4px 10px; }").arg(cssColor(ink)));
+    tool->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(tool);
+  }
+  layout->addWidget(bar);
+}
+
+void DeviceManagerScreen::buildFab() {
+  std::vector<ActionButton> buttons{
+      {AppIcon::Book, tr("NFC read"), [this] { dispatchNfc(NfcAction::Read); }},
+      {AppIcon::Pen, tr("NFC write"), [this] { dispatchNfc(NfcAction::Write); }},
+  };
+  fab_ = new ExpandableFab(AppIcon::Nfc, 100, std::move(buttons), argb(flavor_.colorActionButton),
+                           argb(flavor_.colorPrimary), bodyHost_);
+  fab_->setVisible(nfcShown_);
+}
+
+QAction* DeviceManagerScreen::action(BottomBarAction which) const {
+  const auto found = actions_.find(which);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+void DeviceManagerScreen::dispatch(BottomBarAction action) {
+  // Before any model has been loaded the buttons do nothing.
+  if (!shownModel_) return;
+  switch (action) {
+    case BottomBarAction::Load:
+      bloc_->add(LoadDeviceFileConfig{*shownModel_});
+      logInfo("_selectFileForLoadConfig -> DONE", kTag);
+      break;
+    case BottomBarAction::Save:
+      bloc_->add(MakeDeviceFileConfig{shownModel_});
+      logInfo("_selectFolderForSaveConfig -> DONE", kTag);
+      break;
+    case BottomBarAction::Pdf:
+      bloc_->add(MakeDevicePdfConfig{static_cast<const OrvDevice&>(*shownModel_)});
+      logInfo("_selectFolderForPdf -> DONE", kTag);
+      break;
+    case BottomBarAction::Reset:
+      askReset();
+      break;
+    case BottomBarAction::Read:
+    case BottomBarAction::Write:
+    case BottomBarAction::Password:
+      flows_->run(action);
+      break;
+  }
+}
+
+void DeviceManagerScreen::dispatchNfc(NfcAction action) {
+  if (!shownModel_) return;
+  flows_->runNfc(action);
+}
+
+void DeviceManagerScreen::askReset() {
+  const Translations& text = t();
+  _showYesNoAlert(this, QString::fromStdString(text.resetmask()),
+                  QString::fromStdString(text.areyousure()), QString::fromStdString(text.yes()),
+                  QString::fromStdString(text.no()), AppIcon::Trash, [this](bool yes) {
+                    logInfo(std::string("Result is: ") + (yes ? "true" : "false"), kTag);
+                    if (yes && shownModel_)
+                      bloc_->add(LoadDevice{shownModel_->deviceId, {}, args()});
+                  });
+}
+
+void DeviceManagerScreen::onState(const DeviceManagerState& state) {
+  drawState(state);
+  reactToState(state);
+}
+
+void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
+  logSuccess(
+      std::string("[BUILDER][DeviceManagerBloc] state=") + kMagenta + state.toString() + kReset,
+      kTag);
+  if (state.is<DeviceManagerStateError>()) {
+    nfcShown_ = false;
+    setBody(centredText(QString::fromStdString(t().error_device_unknown()), "errorText"));
+    settled_ = true;
+  } else if (const auto* wrong = state.as<DeviceManagerStateWrongDevice>()) {
+    nfcShown_ = false;
+    ToastStyle style;
+    style.background = colors::kToastRed;
+    style.icon = AppIcon::Warning;
+    showToastMessage(this, QString::fromStdString(wrong->message), style);
+    logNewLib("You read a device with fw rel (" + std::to_string(wrong->fw) +
+                  ") not supported for new lib (" + std::to_string(wrong->fwmin) + ")",
+              kTag);
+  } else if (const auto* loaded = state.as<DeviceManagerStateLoaded>()) {
+    nfcShown_ = flavor_.nfcMode;
+    shownModel_ = loaded->device;
+    channelPlans_ = loaded->channelPlans;
+    cfgVersions_ = loaded->cfgVersions;
+    manualLink_ = shownModel_ ? shownModel_->link2manual : std::string();
+    if (context().makeDeviceBody) {
+      setBody(context().makeDeviceBody(*this, *loaded));
+    } else {
+      const QString summary =
+          QStringLiteral("%1\n%2").arg(QString::fromStdString(shownModel_->name),
+                                       QString::fromStdString(toString(shownModel_->type)));
+      setBody(centredText(summary, "deviceSummary"));
+    }
+    settled_ = true;
+  }
+  fab_->setVisible(nfcShown_);
+  fab_->raise();
+  Q_EMIT settledChanged();
+}
+
+void DeviceManagerScreen::reactToState(const DeviceManagerState& state) {
+  const Translations& text = t();
+  if (state.is<DeviceManagerStateError>()) {
+    _showAlert(this, QString::fromStdString(text.error()), QString::fromStdString(text.close()),
+               AppIcon::Warning);
+  } else if (state.is<DeviceManagerStatePdfCreated>()) {
+    showSnackBar(this, QString::fromStdString(text.pdf_saved()));
+  } else if (const auto* config = state.as<DeviceManagerStateConfigLoaded>()) {
+    logInfo("Config buffer is: " + std::to_string(config->buffer.size()), kTag);
+    if (shownModel_) bloc_->add(LoadDevice{shownModel_->deviceId, config->buffer, args()});
+  }
+}
+
+void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
+  const std::string text = t().lookup(notice.textKey()).value_or(t().wrongsomething());
+  showToast(this, QString::fromStdString(text),
+            notice.failed() ? colors::kToastRed : colors::kToastGreen);
+}
+
+void DeviceManagerScreen::refreshAttachMark() {
+  if (attachMark_ == nullptr) return;
+  const bool attached = orvUsbCheckIfAttachedFromPidVid(catalogueDevice_.deviceId);
+  setIconLabel(attachMark_, attached ? AppIcon::CheckCircle : AppIcon::CancelCircle,
+               attached ? colors::kAttached : colors::kDetachedMark);
+  attachMark_->setProperty("attached", attached);
+  attachMark_->setToolTip(attached ? tr("Programmer attached") : tr("Programmer not attached"));
+}
+
+void DeviceManagerScreen::startHotplug() {
+  const auto& present = usbDeviceList();
+  if (!present || present->empty()) {
+    logWarning("[init state] no usb devices connected", kTag);
+  } else {
+    logInfo("[init state] is there a ORV device?", kTag);
+  }
+  if (context().hotplug == nullptr) return;
+  hotplug_ =
+      connect(context().hotplug, &UsbHotplugNotifier::usbEvent, this, [this] { onHotplug(); });
+}
+
+void DeviceManagerScreen::onHotplug() {
+  if (context().enumerator == nullptr) return;
+  if (!orvUsbRefreshOnHotplug(context().hotplug->lastEvent(), *context().enumerator, kTag)) return;
+  refreshAttachMark();
+}
+
+void DeviceManagerScreen::openManual() {
+  logInfo("[1] _lmanual=" + manualLink_, kTag);
+  if (manualLink_.empty()) {
+    showToast(this, QString::fromStdString(t().nomanual()), colors::kToastRed);
+    return;
+  }
+  if (context().launcher && context().launcher(manualLink_)) {
+    logSuccess("File opened successfully", kTag);
+  } else {
+    logError("link2manual is null", kTag);
+  }
+}
+
+}  // namespace ixa::ui

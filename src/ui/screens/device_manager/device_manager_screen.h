@@ -1,0 +1,90 @@
+#pragma once
+// The screen of one device (route "device_manager"): title bar with the device's name, its
+// programmer's attach mark (USB devices) and the manual button; the body (the loaded device);
+// the bottom bar of actions; in NFC flavours the floating NFC button.
+//
+// Seams for the rest of the program: the body comes from AppContext::makeDeviceBody, and every
+// bottom-bar and NFC action goes through dispatch(), which hands READ, WRITE, PSW and the NFC
+// actions to the DeviceFlows of AppContext::makeDeviceFlows.
+#include <QMetaObject>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "device_manager/bloc_device_manager.h"
+#include "device_manager_view/bottom_bar.h"
+#include "ui/navigation/page.h"
+#include "ui/screens/device_manager/device_flows.h"
+#include "ui/screens/device_manager/nfc_bloc_placeholder.h"
+
+class QAction;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ixa::ui {
+
+class ExpandableFab;
+
+class DeviceManagerScreen final : public Page {
+  Q_OBJECT
+ public:
+  DeviceManagerScreen(const RouteArgs& args, Navigator& navigator);
+  ~DeviceManagerScreen() override;
+
+  bool settled() const override { return settled_; }
+
+  // The one entry of every bottom-bar action.
+  void dispatch(BottomBarAction action);
+  void dispatchNfc(NfcAction action);
+
+  const OrvDevice& catalogueDevice() const { return catalogueDevice_; }
+  const CustomDefaults& flavor() const { return flavor_; }
+  // The model the buttons work on; nothing before the first load.
+  const std::shared_ptr<OrvDeviceDsp>& shownModel() const { return shownModel_; }
+  DeviceManagerBloc& deviceManagerBloc() const { return *bloc_; }
+  const NfcBlocPlaceholder& nfcBloc() const { return nfcBloc_; }
+  // Replaces the body; the screen owns the widget.
+  void setBody(QWidget* body);
+  QWidget* body() const { return body_; }
+  bool nfcButtonShown() const { return nfcShown_; }
+  // The bottom bar's action of a button, when the bar has it.
+  QAction* action(BottomBarAction action) const;
+
+ private:
+  void buildTitleBar();
+  void buildBottomBar(QVBoxLayout* layout);
+  void buildFab();
+  void onState(const DeviceManagerState& state);
+  void drawState(const DeviceManagerState& state);
+  void reactToState(const DeviceManagerState& state);
+  void onNotice(const DeviceManagerNotice& notice);
+  void refreshAttachMark();
+  void startHotplug();
+  void onHotplug();
+  void openManual();
+  void askReset();
+  QWidget* centredText(const QString& text, const char* name);
+
+  OrvDevice catalogueDevice_;
+  CustomDefaults flavor_;
+  std::unique_ptr<DeviceManagerBloc> bloc_;
+  NfcBlocPlaceholder nfcBloc_;
+  std::unique_ptr<DeviceFlows> flows_;
+  std::shared_ptr<OrvDeviceDsp> shownModel_;
+  std::shared_ptr<const Channel_Plans> channelPlans_;
+  std::shared_ptr<const CFG_versions> cfgVersions_;
+  std::string manualLink_;
+  bool nfcShown_ = false;
+  bool settled_ = false;
+
+  QWidget* bodyHost_ = nullptr;
+  QVBoxLayout* bodyLayout_ = nullptr;
+  QWidget* body_ = nullptr;
+  QLabel* attachMark_ = nullptr;
+  ExpandableFab* fab_ = nullptr;
+  std::map<BottomBarAction, QAction*> actions_;
+  QMetaObject::Connection hotplug_;
+};
+
+}  // namespace ixa::ui

@@ -1,0 +1,44 @@
+#pragma once
+// The catalogue browser (route "devices_browser"): one tab per shown category, one card per
+// device, attach marks that follow the programmers as they are plugged in and out. Choosing a
+// device replaces this page by the device manager of that device.
+#include <QMetaObject>
+#include <memory>
+
+#include "devices_browser/bloc_devices_browser.h"
+#include "ui/navigation/page.h"
+
+class QLabel;
+class QStackedWidget;
+class QTabWidget;
+
+namespace ixa::ui {
+
+class DevicesBrowserScreen final : public Page {
+  Q_OBJECT
+ public:
+  DevicesBrowserScreen(const RouteArgs& args, Navigator& navigator);
+  ~DevicesBrowserScreen() override;
+
+  bool settled() const override;
+  QTabWidget* tabs() const { return tabs_; }
+  const DevicesBrowserBloc& bloc() const { return *bloc_; }
+  // Opens the device manager of `device` in place of this page.
+  void openDevice(const OrvDevice& device);
+
+ private:
+  void draw(const DevicesBrowserState& state);
+  void rebuildTabs(const OrvDeviceCategoryList& catalogue);
+  void startHotplug();
+  void onHotplug();
+
+  CustomDefaults flavor_;
+  std::unique_ptr<DevicesBrowserBloc> bloc_;
+  QStackedWidget* body_;
+  QWidget* loadingPage_;
+  QLabel* loadingReason_;
+  QTabWidget* tabs_;
+  QMetaObject::Connection hotplug_;
+};
+
+}  // namespace ixa::ui

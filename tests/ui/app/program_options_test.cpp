@@ -1,0 +1,52 @@
+// The command line of the program.
+#include <gtest/gtest.h>
+
+#include "ui/app/program_options.h"
+
+namespace ixa::ui {
+namespace {
+
+TEST(ProgramOptionsTest, ReadsFlavourDeviceAndScreenshot) {
+  const ParsedOptions plain = parseProgramOptions({"ixa-usb"});
+  ASSERT_TRUE(plain.options);
+  EXPECT_EQ(plain.options->flavor->appFlavor, "ixausb");
+  EXPECT_FALSE(plain.options->deviceId);
+  EXPECT_FALSE(plain.options->screenshot);
+
+  const ParsedOptions all =
+      parseProgramOptions({"ixa-usb", "--flavour", "dummy", "--device", "44", "--screenshot", "/tmp/x.png"});
+  ASSERT_TRUE(all.options);
+  EXPECT_EQ(all.options->flavor->appFlavor, "dummy");
+  EXPECT_EQ(all.options->deviceId, 44);
+  EXPECT_EQ(all.options->screenshot, "/tmp/x.png");
+}
+
+TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
+  const struct {
+    QStringList arguments;
+    std::string says;
+  } cases[] = {
+      {{"ixa-usb", "--flavour", "nfc"}, "unknown flavour"},
+      {{"ixa-usb", "--device", "forty"}, "--device needs a number"},
+      {{"ixa-usb", "--colour"}, "colour"},
+      {{"ixa-usb", "extra"}, "unexpected argument"},
+  };
+  for (const auto& c : cases) {
+    const ParsedOptions parsed = parseProgramOptions(c.arguments);
+    EXPECT_FALSE(parsed.options) << c.says;
+    EXPECT_EQ(parsed.exitCode, 2) << c.says;
+    EXPECT_NE(parsed.message.find(c.says), std::string::npos) << parsed.message;
+  }
+}
+
+TEST(ProgramOptionsTest, HelpNamesEveryOptionAndExitsWithZero) {
+  const ParsedOptions help = parseProgramOptions({"ixa-usb", "--help"});
+  EXPECT_FALSE(help.options);
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--flavour", "--device", "--screenshot", "--help"}) {
+    EXPECT_NE(help.message.find(option), std::string::npos) << option;
+  }
+}
+
+}  // namespace
+}  // namespace ixa::ui

@@ -1,0 +1,223 @@
+// The alerts, the password pad, the floating button and the toasts, on real widgets.
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTranslator>
+
+#include "dialogs/fab_geometry.h"
+#include "dialogs/password_entry.h"
+#include "ui/app/qt_translations.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/dialogs/password_req_widget.h"
+#include "ui/dialogs/wait_alert.h"
+#include "ui/ui_test_support.h"
+#include "ui/widgets/expandable_fab.h"
+#include "ui/widgets/toast.h"
+
+namespace ixa::ui::test {
+namespace {
+
+class DialogsTest : public testing::Test {
+ protected:
+  DialogsTest() {
+    window.setCentralWidget(new QWidget);
+    window.resize(800, 600);
+    window.show();
+  }
+  QWidget* context() { return window.centralWidget(); }
+  QMainWindow window;
+};
+
+TEST_F(DialogsTest, TapOutsideDoesNothingExceptOnTheYesNoQuestion) {
+  std::vector<std::string> answers;
+  OverlayDialog* alert = _showAlert(context(), "Error", "CLOSE", AppIcon::Warning,
+                                    [&] { answers.push_back("alert closed"); });
+  OverlayDialog* options =
+      _showAlert_withOptions(context(), "DSP 44", "DSP 48", AppIcon::Warning,
+                             [&](bool go) { answers.push_back(go ? "go" : "stay"); });
+  OverlayDialog* question =
+      _showYesNoAlert(context(), "Reset Graphics", "Are you sure?", "YES", "NO", AppIcon::Trash,
+                      [&](bool yes) { answers.push_back(yes ? "yes" : "no"); });
+  for (OverlayDialog* dialog : {question, options, alert}) {
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(3, 3));
+  }
+  EXPECT_FALSE(question->isVisible());
+  EXPECT_TRUE(options->isVisible());
+  EXPECT_TRUE(alert->isVisible());
+  EXPECT_EQ(answers, std::vector<std::string>{"no"});
+
+  QTest::mouseClick(options->findChild<QPushButton*>("goToDeviceButton"), Qt::LeftButton);
+  QTest::mouseClick(alert->findChild<QPushButton*>("alertButton"), Qt::LeftButton);
+  EXPECT_EQ(answers, (std::vector<std::string>{"no", "go", "alert closed"}));
+}
+
+TEST_F(DialogsTest, TheWrongDeviceQuestionNamesBothDevices) {
+  OverlayDialog* options =
+      _showAlert_withOptions(context(), "DSP 44", "DSP 48", AppIcon::Warning, {});
+  EXPECT_EQ(options->findChild<QPushButton*>("goToDeviceButton")->text(), "Go to  DSP 48");
+  bool found = false;
+  for (auto* label : options->findChildren<QLabel*>()) {
+    found |= label->text() == "Requested Device: \nDSP 44\n\nConnected Device: \nDSP 48";
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST_F(DialogsTest, ThePasswordPadHandsBackTheNumberOnTheThirdDigit) {
+  const struct {
+    QString typed;
+    std::optional<std::int64_t> password;
+  } cases[] = {{"000", 0}, {"042", 42}, {"999", 999}};
+  for (const auto& c : cases) {
+    std::vector<std::optional<std::int64_t>> answers;
+    auto* pad =
+        PasswordReqWidget::open(context(), "Insert password", 3,
+                                [&](std::optional<std::int64_t> p) { answers.push_back(p); });
+    QTest::keyClicks(pad->field(), c.typed.left(2));
+    EXPECT_TRUE(pad->isVisible());
+    EXPECT_TRUE(answers.empty());
+    QTest::keyClicks(pad->field(), c.typed.mid(2));
+    EXPECT_FALSE(pad->isVisible()) << c.typed.toStdString();
+    EXPECT_EQ(answers, std::vector<std::optional<std::int64_t>>{c.password});
+  }
+}
+
+TEST_F(DialogsTest, ThePasswordPadTakesPastedDigitsAndIgnoresOtherKeys) {
+  std::optional<std::int64_t> answer;
+  auto* pad = PasswordReqWidget::open(context(), "Insert password", 3,
+                                      [&](std::optional<std::int64_t> p) { answer = p; });
+  QTest::keyClicks(pad->field(), "a-");
+  EXPECT_TRUE(pad->field()->text().isEmpty());
+  QApplication::clipboard()->setText("7x12");
+  QTest::keySequence(pad->field(), QKeySequence::Paste);
+  EXPECT_EQ(answer, 712);
+}
+
+TEST_F(DialogsTest, LeavingThePasswordPadHandsBackNothing) {
+  for (const bool byBackdrop : {true, false}) {
+    int calls = 0;
+    std::optional<std::int64_t> answer = 5;
+    auto* pad = PasswordReqWidget::open(context(), "Insert password", 3,
+                                        [&](std::optional<std::int64_t> p) {
+                                          ++calls;
+                                          answer = p;
+                                        });
+    QTest::keyClicks(pad->field(), "12");
+    if (byBackdrop) {
+      QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 3));
+    } else {
+      QTest::keyClick(pad->field(), Qt::Key_Escape);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(answer, std::nullopt);
+  }
+}
+
+TEST(PasswordEntryTest, OnlyAllDigitsMakeANumber) {
+  EXPECT_EQ(passwordFromPad("000"), 0);
+  EXPECT_EQ(passwordFromPad("007"), 7);
+  EXPECT_EQ(passwordFromPad("12"), std::nullopt);
+  EXPECT_EQ(passwordFromPad("1234"), std::nullopt);
+  EXPECT_EQ(passwordFromPad("1a2"), std::nullopt);
+  EXPECT_EQ(passwordFromPad("-12"), std::nullopt);
+}
+
+TEST(FabGeometryTest, TwoButtonsOpenLeftAndUp) {
+  const FabOffset left = fabActionOffset(0, 2, 100, 1.0);
+  const FabOffset up = fabActionOffset(1, 2, 100, 1.0);
+  EXPECT_NEAR(left.dx, -100, 1e-9);
+  EXPECT_NEAR(left.dy, 0, 1e-9);
+  EXPECT_NEAR(up.dx, 0, 1e-9);
+  EXPECT_NEAR(up.dy, -100, 1e-9);
+  const FabOffset half = fabActionOffset(1, 3, 100, 0.5);
+  EXPECT_NEAR(half.dx, -50 * std::cos(M_PI / 4), 1e-9);
+  EXPECT_NEAR(half.dy, -50 * std::sin(M_PI / 4), 1e-9);
+}
+
+TEST_F(DialogsTest, TheFloatingButtonOpensRunsActionsAndStaysOpen) {
+  int reads = 0;
+  auto* fab = new ExpandableFab(
+      AppIcon::Nfc, 100, {{AppIcon::Book, "read", [&] { ++reads; }}, {AppIcon::Pen, "write", {}}},
+      Qt::red, Qt::blue, context());
+  fab->show();
+  EXPECT_FALSE(fab->actionButtons().front()->isVisible());
+  QTest::mouseClick(fab->openButton(), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&] {
+    return fab->actionButtons().front()->isVisible() && !fab->openButton()->isVisible();
+  }));
+  const QPoint first = fab->actionButtons()[0]->geometry().center();
+  const QPoint second = fab->actionButtons()[1]->geometry().center();
+  EXPECT_LT(first.x(), second.x());  // the first opens to the left
+  EXPECT_LT(second.y(), first.y());  // the second upwards
+  QTest::mouseClick(fab->actionButtons().front(), Qt::LeftButton);
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(fab->isOpen());
+  QTest::mouseClick(fab->findChild<QToolButton*>("fabCloseButton"), Qt::LeftButton);
+  EXPECT_TRUE(processUntil([&] {
+    return fab->openButton()->isVisible() && !fab->actionButtons().front()->isVisible();
+  }));
+}
+
+TEST_F(DialogsTest, ToastsAndSnackBarsLeaveTheWindowUsableAndHideByThemselves) {
+  auto* field = new QLineEdit(context());
+  field->setGeometry(0, 0, 800, 600);
+  field->show();
+  field->setFocus();
+  QWidget* toast =
+      showToastMessage(context(), "SAVED",
+                       {Qt::green, Qt::white, AppIcon::Usb, 1.6, std::chrono::milliseconds(100)});
+  QWidget* snack = showSnackBar(context(), "Pdf Saved");
+  EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+  QTest::keyClicks(field, "ok");
+  EXPECT_EQ(field->text(), "ok");
+  QPointer<QWidget> gone = toast;
+  EXPECT_TRUE(processUntil([&] { return gone.isNull(); }));
+  EXPECT_TRUE(snack->isVisible());
+}
+
+}  // namespace
+}  // namespace ixa::ui::test
+
+namespace ixa::ui::test {
+namespace {
+
+TEST_F(DialogsTest, AWaitAlertWithoutPictureHasNoCancelButton) {
+  for (const bool spinner : {true, false}) {
+    WaitAlert* alert = WaitAlert::open(context(), {"READING DEVICE", "DON'T MOVE", spinner}, {});
+    EXPECT_EQ(alert->findChild<QPushButton*>("waitCancelButton"), nullptr);
+    EXPECT_EQ(alert->findChild<QLabel*>("waitPicture"), nullptr);
+    EXPECT_EQ(alert->findChild<QWidget*>("busyIndicator") != nullptr, spinner);
+    alert->finish(0);
+  }
+}
+
+TEST_F(DialogsTest, CancellingAWaitAlertOnlyAsksTheSessionToStop) {
+  CapturedLog log;
+  int cancels = 0;
+  WaitAlertOptions options{"READING DEVICE", "DON'T MOVE"};
+  options.picture = QString::fromStdString(IxaUsbDefaults().assetDspHandOver);
+  WaitAlert* alert = WaitAlert::open(context(), options, [&] { ++cancels; });
+  QTest::mouseClick(alert->findChild<QPushButton*>("waitCancelButton"), Qt::LeftButton);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_TRUE(alert->isVisible());
+  EXPECT_TRUE(log.contains("OP Canceled by user"));
+  QTest::mouseClick(alert, Qt::LeftButton, {}, QPoint(3, 3));
+  EXPECT_TRUE(alert->isVisible());
+}
+
+TEST(QtTranslationsTest, QtsOwnTextsFollowTheChosenLanguage) {
+  QTranslator* french = installQtTranslations(*QCoreApplication::instance(), AppLocale::fr);
+  ASSERT_NE(french, nullptr) << "qt6-translations-l10n is not installed";
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Annuler");
+  QCoreApplication::removeTranslator(french);
+  delete french;
+  EXPECT_EQ(installQtTranslations(*QCoreApplication::instance(), AppLocale::en), nullptr);
+  QLocale::setDefault(QLocale::c());
+}
+
+}  // namespace
+}  // namespace ixa::ui::test

@@ -1,0 +1,226 @@
+// The device manager screen: bottom bar, floating NFC button, RESET, SAVE then LOAD, errors.
+#include "ui/screens/device_manager/device_manager_screen.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "navigation/route_generator.h"
+#include "ui/dialogs/overlay_dialog.h"
+#include "ui/ui_test_support.h"
+#include "ui/widgets/expandable_fab.h"
+#include "usb/usb_utils.h"
+
+namespace ixa::ui::test {
+namespace {
+
+class DeviceManagerScreenTest : public testing::Test {
+ protected:
+  DeviceManagerScreen* open(const OrvDevice& device,
+                            const CustomDefaults& flavor = IxaUsbDefaults()) {
+    app = makeApp(services.context(flavor));
+    app->start(std::string(kRouteDeviceManager),
+               {{kArgDevice, device}, {kArgCustomValues, flavor}});
+    auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
+    EXPECT_TRUE(processUntil([screen] { return screen->settled(); }));
+    return screen;
+  }
+
+  static std::vector<std::string> bottomBar(DeviceManagerScreen* screen) {
+    std::vector<std::string> names;
+    for (auto* button : screen->findChild<QFrame*>("bottomBar")->findChildren<QToolButton*>()) {
+      names.push_back(button->defaultAction()->objectName().toStdString());
+    }
+    return names;
+  }
+
+  static void click(DeviceManagerScreen* screen, const char* name) {
+    auto* button = screen->findChild<QToolButton*>(QStringLiteral("bottom_%1").arg(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  TestServices services;
+  std::unique_ptr<App> app;
+};
+
+const OrvDevice kUsbDevice{"DSP 44 USB DAB", 4410, OrvDeviceType::DSPUSB};
+const OrvDevice kNfcDevice{"DSP 44", 44, OrvDeviceType::DSPNFC};
+const OrvDevice kZepdDevice{"DSP 46 ZEPD AUX", 46, OrvDeviceType::DSPZEPD};
+
+TEST_F(DeviceManagerScreenTest, BottomBarFollowsTheFlavourAndTheDeviceKind) {
+  const struct {
+    const CustomDefaults* flavor;
+    OrvDevice device;
+    std::vector<std::string> buttons;
+    bool fab;
+  } cases[] = {
+      {&IxaUsbDefaults(), kUsbDevice, {"LOAD", "SAVE", "PSW", "RESET", "READ", "WRITE"}, false},
+      {&DummyDefaults(), kNfcDevice, {"LOAD", "SAVE", "PDF", "PSW", "RESET"}, true},
+      {&DummyDefaults(), kZepdDevice, {"LOAD", "SAVE", "PDF", "RESET"}, true},
+  };
+  for (const auto& c : cases) {
+    DeviceManagerScreen* screen = open(c.device, *c.flavor);
+    EXPECT_EQ(bottomBar(screen), c.buttons) << c.device.name;
+    ASSERT_NE(screen->shownModel(), nullptr) << c.device.name;
+    auto* fab = screen->findChild<ExpandableFab*>();
+    EXPECT_EQ(fab->isVisible(), c.fab) << c.device.name;
+    EXPECT_EQ(screen->nfcBloc().stateText(), "NfcState_NotAvailable");
+  }
+}
+
+TEST_F(DeviceManagerScreenTest, EveryBottomBarActionHasAShortcutShownInItsTooltip) {
+  DeviceManagerScreen* screen = open(kNfcDevice, DummyDefaults());
+  for (auto* button : screen->findChild<QFrame*>("bottomBar")->findChildren<QToolButton*>()) {
+    QAction* action = button->defaultAction();
+    EXPECT_FALSE(action->shortcut().isEmpty()) << action->objectName().toStdString();
+    EXPECT_TRUE(action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)))
+        << action->toolTip().toStdString();
+  }
+}
+
+TEST_F(DeviceManagerScreenTest, UsbDevicesShowTheAttachMarkOthersDoNot) {
+  usbDeviceList() = std::vector<UsbDeviceRecord>{};
+  EXPECT_NE(open(kUsbDevice)->findChild<QLabel*>("attachMark"), nullptr);
+  EXPECT_FALSE(open(kUsbDevice)->findChild<QLabel*>("attachMark")->property("attached").toBool());
+  EXPECT_EQ(open(kNfcDevice, DummyDefaults())->findChild<QLabel*>("attachMark"), nullptr);
+  usbDeviceList().reset();
+}
+
+TEST_F(DeviceManagerScreenTest, ResetWithYesReloadsTheDefaultsAndNoChangesNothing) {
+  DeviceManagerScreen* screen = open(kUsbDevice);
+  const OrvDeviceDsp defaults = *screen->shownModel();
+  screen->shownModel()->info.serial = 4242;  // an unsaved edit
+
+  for (const char* answer : {"noButton", "backdrop", "yesButton"}) {
+    const auto before = screen->shownModel();
+    click(screen, "RESET");
+    auto* dialog = findVisible<OverlayDialog>(app.get(), "showYesNoAlert");
+    ASSERT_NE(dialog, nullptr);
+    if (std::string(answer) == "backdrop") {
+      QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    } else {
+      QTest::mouseClick(dialog->findChild<QPushButton*>(answer), Qt::LeftButton);
+    }
+    EXPECT_FALSE(dialog->isVisible());
+    if (std::string(answer) == "yesButton") {
+      ASSERT_TRUE(processUntil([&] { return screen->shownModel() != before; }));
+      EXPECT_EQ(*screen->shownModel(), defaults);
+    } else {
+      QTest::qWait(50);
+      EXPECT_EQ(screen->shownModel(), before) << answer;
+      EXPECT_EQ(screen->shownModel()->info.serial, 4242) << answer;
+    }
+  }
+}
+
+TEST_F(DeviceManagerScreenTest, SaveThenLoadGivesTheSameModel) {
+  QTemporaryDir folder;
+  const std::string path = folder.filePath("saved.txt").toStdString();
+  DeviceManagerScreen* screen = open(kUsbDevice);
+  screen->shownModel()->info.serial = 1234;
+  const OrvDeviceDsp edited = *screen->shownModel();
+
+  services.chooser->setAnswer(path);
+  click(screen, "SAVE");
+  ASSERT_TRUE(processUntil([&] { return findVisible<QWidget>(app.get(), "toast") != nullptr; }));
+  EXPECT_EQ(findVisible<QLabel>(app.get(), "toastText")->text(), "SAVED");
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
+
+  screen->shownModel()->info.serial = 1;  // changed after saving: the load must bring 1234 back
+  const auto before = screen->shownModel();
+  click(screen, "LOAD");
+  ASSERT_TRUE(processUntil([&] { return screen->shownModel() != before; }));
+  OrvDeviceDsp loaded = *screen->shownModel();
+  EXPECT_EQ(loaded.info.serial, 1234);
+  // Saving sets the releases to 0 in the shown model too, so the whole model matches.
+  OrvDeviceDsp expected = edited;
+  expected.info.hw = 0;
+  expected.info.fw = 0;
+  // The image holds the barcode at its full field width, padded with blanks.
+  EXPECT_EQ(QString::fromStdString(loaded.info.barcode).trimmed().toStdString(),
+            edited.info.barcode);
+  expected.info.barcode = loaded.info.barcode;
+  EXPECT_EQ(loaded.toJson(), expected.toJson());
+}
+
+TEST_F(DeviceManagerScreenTest, ACancelledSaveWritesNothingAndAFailedOneSaysSo) {
+  DeviceManagerScreen* screen = open(kUsbDevice);
+  services.chooser->setAnswer(std::nullopt);
+  click(screen, "SAVE");
+  QTest::qWait(50);
+  EXPECT_EQ(findVisible<QWidget>(app.get(), "toast"), nullptr);
+
+  services.chooser->setAnswer("/nonexistent-folder/x.txt");
+  click(screen, "SAVE");
+  ASSERT_TRUE(processUntil([&] { return findVisible<QWidget>(app.get(), "toast") != nullptr; }));
+  EXPECT_EQ(findVisible<QLabel>(app.get(), "toastText")->text(), "FILE NOT SAVED!");
+}
+
+TEST_F(DeviceManagerScreenTest, PdfCreatedShowsTheSnackBar) {
+  DeviceManagerScreen* screen = open(kNfcDevice, DummyDefaults());
+  services.chooser->setAnswer("/tmp/report.pdf");
+  click(screen, "PDF");
+  ASSERT_TRUE(processUntil([&] { return findVisible<QWidget>(app.get(), "snackBar") != nullptr; }));
+  EXPECT_EQ(findVisible<QLabel>(app.get(), "snackBarText")->text(), "Pdf Saved");
+  ASSERT_EQ(services.pdf->requests().size(), 1u);
+  EXPECT_EQ(services.pdf->requests().front().deviceName, "DSP 44");
+}
+
+TEST_F(DeviceManagerScreenTest, AnUnknownDeviceShowsTheErrorAndButtonsDoNothing) {
+  DeviceManagerScreen* screen = open(OrvDevice{"Ghost", 999, OrvDeviceType::DSPUSB});
+  EXPECT_EQ(findVisible<QLabel>(screen, "errorText")->text(), "ERROR - Device Manager: Unknown!");
+  auto* alert = findVisible<OverlayDialog>(app.get(), "showAlert");
+  ASSERT_NE(alert, nullptr);
+  click(screen, "RESET");
+  EXPECT_EQ(findVisible<OverlayDialog>(app.get(), "showYesNoAlert"), nullptr);
+  EXPECT_EQ(screen->shownModel(), nullptr);
+}
+
+TEST_F(DeviceManagerScreenTest, ReadWriteAndPasswordOnlyLogForNow) {
+  CapturedLog log;
+  DeviceManagerScreen* screen = open(kUsbDevice);
+  for (const char* name : {"READ", "WRITE", "PSW"}) {
+    click(screen, name);
+    EXPECT_TRUE(log.contains(
+        std::string("_DeviceManagerScreen.bottomNavigationBar -> clicked on ") + name));
+  }
+}
+
+TEST_F(DeviceManagerScreenTest, TheManualButtonOpensTheModelsManualAndLogsAFailure) {
+  CapturedLog log;
+  DeviceManagerScreen* screen = open(kUsbDevice);
+  QTest::mouseClick(screen->findChild<QToolButton*>("manualButton"), Qt::LeftButton);
+  ASSERT_FALSE(screen->shownModel()->link2manual.empty());
+  EXPECT_EQ(services.launched, std::vector<std::string>{screen->shownModel()->link2manual});
+  EXPECT_TRUE(log.contains("link2manual is null"));  // the test launcher opens nothing
+}
+
+}  // namespace
+}  // namespace ixa::ui::test
+
+namespace ixa::ui::test {
+namespace {
+
+TEST(DeviceManagerShortcutsTest, TheResetKeyAsksTheResetQuestion) {
+  TestServices services;
+  auto app = makeApp(services.context(IxaUsbDefaults()));
+  const OrvDevice device{"DSP 44 USB DAB", 4410, OrvDeviceType::DSPUSB};
+  app->start(std::string(kRouteDeviceManager),
+             {{kArgDevice, device}, {kArgCustomValues, IxaUsbDefaults()}});
+  auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
+  ASSERT_TRUE(processUntil([screen] { return screen->settled(); }));
+  QTest::keySequence(app.get(), QKeySequence(QStringLiteral("Ctrl+Shift+R")));
+  auto* question = findVisible<OverlayDialog>(app.get(), "showYesNoAlert");
+  ASSERT_NE(question, nullptr);
+  // Escape answers the question (no) instead of leaving the page.
+  QTest::keyClick(app.get(), Qt::Key_Escape);
+  EXPECT_FALSE(question->isVisible());
+  EXPECT_EQ(app->navigator().top(), screen);
+}
+
+}  // namespace
+}  // namespace ixa::ui::test

@@ -1,0 +1,106 @@
+#pragma once
+// Pieces shared by the screen tests: an App with scripted services, a loop runner, log capture.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/files/qt_file_store.h"
+#include "services/scripted_file_chooser.h"
+#include "services/scripted_pdf_report_writer.h"
+#include "ui/app/app.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/page.h"
+#include "utils/debug_console.h"
+
+namespace ixa::ui::test {
+
+// Runs Qt's loop until `done` answers true; false after `timeoutMs`.
+inline bool processUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(5);
+  }
+  return true;
+}
+
+// Log lines written while it lives.
+class CapturedLog {
+ public:
+  CapturedLog() {
+    setLogSink([this](LogLevel, const std::string& line) {
+      const std::scoped_lock lock(mutex_);
+      lines_.push_back(line);
+    });
+  }
+  ~CapturedLog() { resetLogSink(); }
+  CapturedLog(const CapturedLog&) = delete;
+  CapturedLog& operator=(const CapturedLog&) = delete;
+
+  bool contains(const std::string& text) const {
+    const std::scoped_lock lock(mutex_);
+    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
+      return line.find(text) != std::string::npos;
+    });
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+// The services of a test run: scripted choosers and PDF writer, real files, a launcher that
+// records what it was asked to open.
+struct TestServices {
+  std::shared_ptr<ScriptedFileChooser> chooser =
+      std::make_shared<ScriptedFileChooser>(std::nullopt);
+  std::shared_ptr<ScriptedPdfReportWriter> pdf = std::make_shared<ScriptedPdfReportWriter>();
+  std::vector<std::string> launched;
+  bool launcherOpens = false;
+
+  AppContext context(const CustomDefaults& flavor) {
+    AppContext context;
+    context.flavor = flavor;
+    context.saveChooser = chooser;
+    context.openChooser = chooser;
+    context.files = std::make_shared<QtFileStore>();
+    context.pdfWriter = pdf;
+    context.launcher = [this](const std::string& url) {
+      launched.push_back(url);
+      return launcherOpens;
+    };
+    context.version = [] { return std::string("1.0.0"); };
+    return context;
+  }
+};
+
+// An App shown offscreen at 1024x768.
+inline std::unique_ptr<App> makeApp(AppContext context) {
+  auto app = std::make_unique<App>(std::move(context));
+  app->resize(1024, 768);
+  app->show();
+  // Window shortcuts (Escape, Alt+Left, the bottom bar's keys) need the active window.
+  app->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(app.get()));
+  return app;
+}
+
+template <typename W>
+W* findVisible(QWidget* root, const QString& name = {}) {
+  for (W* widget : root->findChildren<W*>(name)) {
+    if (widget->isVisible()) return widget;
+  }
+  return nullptr;
+}
+
+}  // namespace ixa::ui::test
