@@ -15,12 +15,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> readImage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw dsptool::ToolError("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string formatMHz(double mhz) {
   char buf[64];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, mhz);
@@ -50,10 +44,9 @@ int runSlots(const dsptool::Args& args) {
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   if (args.positional().size() > 1) {
     const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image = readImage(args.positional()[1]);
+    const std::vector<std::uint8_t> image = dsptool::readInputFile(args.positional()[1], "IMAGE");
     ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion),
-                               plans->getPlan(device->extras.plans.value), plans);
+    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
   }
   device->setChannelPlans(plans);
   device->checkSlotsOverlap();

@@ -107,11 +107,7 @@ int runRead(const dsptool::Args& args) {
     throw dsptool::ToolError("short read: " + std::to_string(result.bytes.size()) + " of " +
                              std::to_string(expected) + " bytes from programmer " + hex4(id));
   }
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(result.bytes.data()),
-            static_cast<std::streamsize>(result.bytes.size()));
-  out.close();
-  if (!out) throw dsptool::ToolError("cannot write " + *file);
+  dsptool::writeOutputFile(*file, result.bytes);
   std::cout << result.bytes.size() << " bytes read into " << *file << '\n';
   return 0;
 }
@@ -119,10 +115,7 @@ int runRead(const dsptool::Args& args) {
 int runWrite(const dsptool::Args& args) {
   const std::int64_t id = parseId(args.at(1, "ID"));
   const std::string& file = args.at(2, "FILE");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw dsptool::ToolError("cannot read " + file);
-  std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> image = dsptool::readInputFile(file, "FILE");
   const std::size_t room = ixa::usbPacketPlan(ixa::usbCmdWriteCfg().size).paddedLength;
   if (image.size() > room) {
     throw dsptool::ToolError(file + " holds " + std::to_string(image.size()) + " bytes; at most " +
@@ -151,4 +144,5 @@ int runUsb(const dsptool::Args& args) {
 
 DSPTOOL_COMMAND("usb", {.usage = "list | read ID -o FILE | write ID FILE [--flavour F]",
                         .valueOptions = {"-o", "--flavour"},
-                        .run = runUsb});
+                        .run = runUsb,
+                        .maxPositional = 3});
