@@ -2,9 +2,7 @@
 // description of model ID, with the layout version named by its cfgversion and the channel plan
 // its extras select, as a device load does; prints the model's JSON form with the passwords
 // masked (they never reach the screen).
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "command_registry.h"
 #include "models/orv_device.h"

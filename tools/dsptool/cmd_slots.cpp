@@ -2,9 +2,7 @@
 // IMAGE when given), one line each with its input, channels, frequencies, width and the
 // overlap flag of checkSlotsOverlap, with the channel plans attached as the editors have them.
 #include <charconv>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "command_registry.h"
 #include "models/orv_device.h"

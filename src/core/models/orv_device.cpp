@@ -68,14 +68,14 @@ Loaded loadDescription(const std::string& path, const CustomDefaults& flavor) {
     logWarning("FINE FILE", kTag);
     head = OrvDevice::fromJson(json);
   } catch (const JsonDecodeError& e) {
-    logError("ERRORE json", kTag);
     // Errors of the reader already name the file; an error of the head names only its key.
     const std::string why = e.path().rfind(file, 0) == 0 ? e.what() : e.inFile(file).what();
     logError(why, kTag);
+    logError("ERRORE json", kTag);
     return {{nullptr, why}, std::nullopt};
   } catch (const std::exception& e) {
-    logError("ERRORE json", kTag);
     logError(e.what(), kTag);
+    logError("ERRORE json", kTag);
     return {{nullptr, e.what()}, std::nullopt};
   }
   logInfo("device type is " + orvDeviceTypeText(head.type), kTag);

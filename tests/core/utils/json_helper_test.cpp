@@ -29,8 +29,8 @@ TEST(ParseJsonText, BrokenDocumentSaysWhereParsingStoppedAndNamesTheSource) {
     const char* text;
     const char* where;
   } cases[] = {
-      {"{\"a\": [1, 2", "line 1, column 11"},
-      {"{\n  \"a\": 1,\n  \"b\": nope\n}", "line 3, column 8"},
+      {"{\"a\": [1, 2", "line 1, column 12"},  // the end of the text
+      {"{\n  \"a\": 1,\n  \"b\": nope\n}", "line 3, column 9"},  // nope: no such literal
       {"", "line 1, column 1"},
   };
   for (const auto& c : cases) {
