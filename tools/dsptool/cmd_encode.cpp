@@ -7,8 +7,8 @@
 #include <iostream>
 
 #include "command_registry.h"
-#include "models/orv_device.h"
 #include "models/model_check.h"
+#include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
@@ -88,9 +88,8 @@ int runEncode(const dsptool::Args& args) {
     throw dsptool::ToolError(modelPath + " does not fit model " + std::to_string(id) + ": " + all);
   }
   // Only the model's own layout: another one would make an image the device cannot read.
-  const std::vector<std::uint8_t> image =
-      model.encodeImage(versions.requireVersion(model.cfgversion),
-                        plans.getPlan(model.extras.plans.value));
+  const std::vector<std::uint8_t> image = model.encodeImage(
+      versions.requireVersion(model.cfgversion), plans.getPlan(model.extras.plans.value));
   dsptool::writeOutputFile(*output, image);
   std::cout << image.size() << " bytes written to " << *output << '\n';
   return 0;

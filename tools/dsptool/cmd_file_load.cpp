@@ -52,8 +52,9 @@ int runFileLoad(const dsptool::Args& args) {
   const auto* described = opened.as<ixa::DeviceManagerStateLoaded>();
   if (described == nullptr) {
     const auto* error = opened.as<ixa::DeviceManagerStateError>();
-    throw dsptool::ToolError("no description for model " + std::to_string(id) +
-                             (error != nullptr && !error->reason.empty() ? ": " + error->reason : ""));
+    throw dsptool::ToolError(
+        "no description for model " + std::to_string(id) +
+        (error != nullptr && !error->reason.empty() ? ": " + error->reason : ""));
   }
   const ixa::OrvDeviceDsp shown = *described->device;
   const ixa::RouteArgs routeArgs{{"device", ixa::OrvDevice{shown.name, id, shown.type}}};
@@ -77,8 +78,9 @@ int runFileLoad(const dsptool::Args& args) {
   const auto* loaded = decoded.as<ixa::DeviceManagerStateLoaded>();
   if (loaded == nullptr) {
     const auto* error = decoded.as<ixa::DeviceManagerStateError>();
-    throw dsptool::ToolError("the file does not decode as model " + std::to_string(id) +
-                             (error != nullptr && !error->reason.empty() ? ": " + error->reason : ""));
+    throw dsptool::ToolError(
+        "the file does not decode as model " + std::to_string(id) +
+        (error != nullptr && !error->reason.empty() ? ": " + error->reason : ""));
   }
 
   ixa::Json json = loaded->device->toJson();

@@ -4,8 +4,8 @@
 #include <charconv>
 
 #include "models/orv_device.h"
-#include "services/std_file_store.h"
 #include "models/orv_device_dsp.h"
+#include "services/std_file_store.h"
 #include "utils/global_var.h"
 
 namespace dsptool {
@@ -68,7 +68,8 @@ std::int64_t modelIdArg(const Args& args, std::size_t n) {
 std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id) {
   ixa::DescriptionLoad load =
       ixa::OrvDevice::loadFromJsonAsset("assets/configs/devs/" + std::to_string(id) + ".json");
-  if (!load.device) throw ToolError("no description for model " + std::to_string(id) + ": " + load.error);
+  if (!load.device)
+    throw ToolError("no description for model " + std::to_string(id) + ": " + load.error);
   return load.device;
 }
 
@@ -102,8 +103,8 @@ void checkPositionalCount(const Command& command, const Args& args) {
       command.maxPositional ? command.maxPositional
                             : usagePositionalLimit(command.usage, command.valueOptions);
   if (limit && args.positional().size() > *limit) {
-    throw ToolError("unexpected argument \"" + args.positional()[*limit] + "\" (usage: " +
-                    command.usage + ")");
+    throw ToolError("unexpected argument \"" + args.positional()[*limit] +
+                    "\" (usage: " + command.usage + ")");
   }
 }
 

@@ -79,8 +79,8 @@ std::optional<std::pair<DeviceManagerNotice::Kind, std::string>> refuseForeignFi
   if (file[static_cast<std::size_t>(version.end)] != kEndMarker) {
     return std::pair{DeviceManagerNotice::Kind::ConfigNotLoaded,
                      "the file has no end marker (" + hex2(kEndMarker) + ") at offset " +
-                         std::to_string(version.end) + ": it is not a configuration of the layout " +
-                         version.name};
+                         std::to_string(version.end) +
+                         ": it is not a configuration of the layout " + version.name};
   }
   return std::nullopt;
 }

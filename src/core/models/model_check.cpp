@@ -15,7 +15,8 @@ class ModelCheck {
 
   std::vector<std::string> run() && {
     const bool inputsPair = sameCount("inputs", model_.inputs.size(), description_.inputs.size());
-    const bool outputsPair = sameCount("outputs", model_.outputs.size(), description_.outputs.size());
+    const bool outputsPair =
+        sameCount("outputs", model_.outputs.size(), description_.outputs.size());
     const bool slotsPair = sameCount("slots", model_.slots.size(), description_.slots.size());
     if (!inputsPair || !outputsPair || !slotsPair) {
       return std::move(problems_);  // the records cannot be paired with their limits
@@ -30,8 +31,9 @@ class ModelCheck {
  private:
   bool sameCount(const char* list, std::size_t got, std::size_t described) {
     if (got == described) return true;
-    problems_.push_back(std::string(list) + ": the model has " + str(static_cast<std::int64_t>(got)) +
-                        ", the description " + str(static_cast<std::int64_t>(described)));
+    problems_.push_back(std::string(list) + ": the model has " +
+                        str(static_cast<std::int64_t>(got)) + ", the description " +
+                        str(static_cast<std::int64_t>(described)));
     return false;
   }
 
@@ -50,7 +52,8 @@ class ModelCheck {
       const Input& limits = description_.inputs[i];
       if (!limits.support) continue;
       if (limits.thres.support)
-        inRange(at("inputs", i) + ".thres.value", got.thres.value, limits.thres.min, limits.thres.max);
+        inRange(at("inputs", i) + ".thres.value", got.thres.value, limits.thres.min,
+                limits.thres.max);
       if (limits.att.support)
         inRange(at("inputs", i) + ".att.value", got.att.value, limits.att.min, limits.att.max);
     }
@@ -63,7 +66,8 @@ class ModelCheck {
       if (limits.att.support)
         inRange(at("outputs", i) + ".att.value", got.att.value, limits.att.min, limits.att.max);
       if (limits.slope.support)
-        inRange(at("outputs", i) + ".slope.value", got.slope.value, limits.slope.min, limits.slope.max);
+        inRange(at("outputs", i) + ".slope.value", got.slope.value, limits.slope.min,
+                limits.slope.max);
       if (limits.attvhf.support)
         inRange(at("outputs", i) + ".attvhf.value", got.attvhf.value, limits.attvhf.min,
                 limits.attvhf.max);
@@ -81,15 +85,18 @@ class ModelCheck {
   void slots() {
     const auto inputCount = static_cast<std::int64_t>(model_.inputs.size());
     const auto widths = static_cast<std::int64_t>(model_.slotAvailableBands.size());
-    const bool planKnown = model_.extras.plans.value >= 0 &&
-                           model_.extras.plans.value < static_cast<std::int64_t>(plans_.plans.size());
+    const bool planKnown =
+        model_.extras.plans.value >= 0 &&
+        model_.extras.plans.value < static_cast<std::int64_t>(plans_.plans.size());
     for (std::size_t i = 0; i < model_.slots.size(); ++i) {
       const Slot& slot = model_.slots[i];
       const std::string name = at("slots", i);
       if (slot.flags && description_.slots[i].flags) {
         const auto& limits = *description_.slots[i].flags;
-        inRange(name + ".flags.bwshift.value", slot.flags->bwshift.value, limits.bwshift.min, limits.bwshift.max);
-        inRange(name + ".flags.fshift.value", slot.flags->fshift.value, limits.fshift.min, limits.fshift.max);
+        inRange(name + ".flags.bwshift.value", slot.flags->bwshift.value, limits.bwshift.min,
+                limits.bwshift.max);
+        inRange(name + ".flags.fshift.value", slot.flags->fshift.value, limits.fshift.min,
+                limits.fshift.max);
         inRange(name + ".flags.levshift.value", slot.flags->levshift.value, limits.levshift.min,
                 limits.levshift.max);
       }
@@ -99,13 +106,15 @@ class ModelCheck {
         problems_.push_back(name + ".inNum: the model has no input " + str(slot.inNum));
       }
       if (planKnown) {
-        const std::int64_t last = plans_.plans[static_cast<std::size_t>(model_.extras.plans.value)].uhf.upper;
+        const std::int64_t last =
+            plans_.plans[static_cast<std::size_t>(model_.extras.plans.value)].uhf.upper;
         inRange(name + ".inIndex", slot.inIndex, 0, last);
         inRange(name + ".outIndex", slot.outIndex, 0, last);
       }
       if (slot.bandIndex < 0 || slot.bandIndex >= widths)
         problems_.push_back(name + ".bandIndex: " + str(slot.bandIndex) +
-                            " is not a width choice of slotAvailableBands (0.." + str(widths - 1) + ")");
+                            " is not a width choice of slotAvailableBands (0.." + str(widths - 1) +
+                            ")");
     }
   }
 

@@ -82,7 +82,8 @@ Loaded loadDescription(const std::string& path, const CustomDefaults& flavor) {
   if (head.type == OrvDeviceType::Filter) {
     const std::string why = "device type " + orvDeviceTypeText(head.type) + " is unknown";
     logError(why, kTag);
-    return {{nullptr, file + ": " + why + " (a plain filter has nothing to configure)"}, std::nullopt};
+    return {{nullptr, file + ": " + why + " (a plain filter has nothing to configure)"},
+            std::nullopt};
   }
   try {
     return {{std::make_shared<OrvDeviceDsp>(OrvDeviceDsp::fromJson(json)), {}}, std::nullopt};
@@ -95,11 +96,13 @@ Loaded loadDescription(const std::string& path, const CustomDefaults& flavor) {
 
 }  // namespace
 
-DescriptionLoad OrvDevice::loadFromJsonAsset(const std::string& path, const CustomDefaults& flavor) {
+DescriptionLoad OrvDevice::loadFromJsonAsset(const std::string& path,
+                                             const CustomDefaults& flavor) {
   return loadDescription(path, flavor).result;
 }
 
-std::shared_ptr<OrvDeviceDsp> OrvDevice::getFromJsonAsset(const std::string& path, const CustomDefaults& flavor) {
+std::shared_ptr<OrvDeviceDsp> OrvDevice::getFromJsonAsset(const std::string& path,
+                                                          const CustomDefaults& flavor) {
   Loaded loaded = loadDescription(path, flavor);
   // A broken DSP part is the caller's to report.
   if (loaded.dspError) throw *loaded.dspError;

@@ -42,13 +42,14 @@ std::optional<std::filesystem::path> findAssetRoot(const std::filesystem::path& 
 AssetRootSearch locateAssetRoot(const std::filesystem::path& exeDir) {
   if (const char* env = std::getenv("IXA_ASSET_ROOT"); env != nullptr && *env != '\0') {
     if (!holdsAssets(env)) {
-      return {std::nullopt, std::string("IXA_ASSET_ROOT is ") + env +
-                                ", which holds no assets/configs folder"};
+      return {std::nullopt,
+              std::string("IXA_ASSET_ROOT is ") + env + ", which holds no assets/configs folder"};
     }
   }
   if (auto root = findAssetRoot(exeDir)) return {std::move(root), {}};
-  return {std::nullopt, "no asset folder (assets/configs) next to " + exeDir.string() +
-                            " or in ../share/ixa-usb; set IXA_ASSET_ROOT to the folder that holds it"};
+  return {std::nullopt,
+          "no asset folder (assets/configs) next to " + exeDir.string() +
+              " or in ../share/ixa-usb; set IXA_ASSET_ROOT to the folder that holds it"};
 }
 
 void setAssetRoot(std::filesystem::path root) {

@@ -45,7 +45,8 @@ constexpr double kHighestFrequencyMHz = 100000.0;
 void checkRaster(const _vhfPlan& raster, const std::string& band) {
   const std::string n = std::to_string(kHighestChannelIndex);
   if (raster.lower < 0 || raster.lower > kHighestChannelIndex)
-    badPlan(band + ".lower", std::to_string(raster.lower) + " is not a channel index from 0 to " + n);
+    badPlan(band + ".lower",
+            std::to_string(raster.lower) + " is not a channel index from 0 to " + n);
   if (raster.upper < raster.lower || raster.upper > kHighestChannelIndex) {
     badPlan(band + ".upper", std::to_string(raster.upper) + " must lie between lower (" +
                                  std::to_string(raster.lower) + ") and " + n +
@@ -61,7 +62,8 @@ void checkRaster(const _vhfPlan& raster, const std::string& band) {
       raster.freqStart + static_cast<double>(raster.freqStep * (raster.upper - raster.lower));
   if (!(raster.freqStart > 0) || !(top <= kHighestFrequencyMHz)) {
     badPlan(band + ".freqStart", "the channels must lie above 0 and up to " +
-                                     std::to_string(static_cast<int>(kHighestFrequencyMHz)) + " MHz");
+                                     std::to_string(static_cast<int>(kHighestFrequencyMHz)) +
+                                     " MHz");
   }
 }
 
@@ -81,8 +83,8 @@ void checkPlan(const Plan& p) {
   if (!(p.dab.values[0] > 0) || !(p.dab.values[1] > p.dab.values[0]) ||
       !(p.dab.values[1] <= kHighestFrequencyMHz))
     badPlan("dab.values", "the band edges must be positive, the lower first");
-  for (const auto& [key, index] : {std::pair{"lte.index4G", p.lte.index4G},
-                                   std::pair{"lte.index5G", p.lte.index5G}}) {
+  for (const auto& [key, index] :
+       {std::pair{"lte.index4G", p.lte.index4G}, std::pair{"lte.index5G", p.lte.index5G}}) {
     if (index < 0 || index > p.uhf.upper)
       badPlan(key, std::to_string(index) + " is not a channel index of the plan (0 to " +
                        std::to_string(p.uhf.upper) + ")");

@@ -58,7 +58,8 @@ std::string withoutColours(std::string_view line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == kEsc[0] && i + 1 < line.size() && line[i + 1] == '[') {
       std::size_t end = i + 2;
-      while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == ';')) ++end;
+      while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == ';'))
+        ++end;
       if (end < line.size() && line[end] == 'm') {
         i = end;
         continue;

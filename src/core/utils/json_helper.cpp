@@ -84,7 +84,8 @@ Json parseJsonText(std::string_view text, const std::string& source) {
   } catch (const Json::parse_error& e) {
     // e.byte counts from 1 and points just past the character that stopped the parser.
     const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
-    throw JsonDecodeError(source, "not valid JSON at " + positionOf(text, at) + ": " + parseReason(e));
+    throw JsonDecodeError(source,
+                          "not valid JSON at " + positionOf(text, at) + ": " + parseReason(e));
   }
 }
 

@@ -158,7 +158,8 @@ TEST(CodecFuzz, DecoderAndEncoderFailOnlyWithCodecErrors) {
     if (coin(rng)) damageModel(damaged, rng);
     expectOnlyCodecErrors(what + " encode", [&] { damaged.encodeImage(layout, plan); });
     // The value form too: encodeImage refuses a renamed layout before the encoder sees it.
-    expectOnlyCodecErrors(what + " encode values", [&] { damaged.fromDeviceToBuffer(layout, plan); });
+    expectOnlyCodecErrors(what + " encode values",
+                          [&] { damaged.fromDeviceToBuffer(layout, plan); });
     if (::testing::Test::HasFailure()) return;
   }
 }

@@ -125,9 +125,9 @@ TEST(CodecLayoutName, EncodingWithALayoutOfAnotherNameIsRefused) {
   const QuietLog quiet;
   const ShippedData& data = shippedData();
   for (const char* name : {"versione5", "versione3"}) {
-    const auto it = std::find_if(data.models.begin(), data.models.end(), [&](const ShippedModel& m) {
-      return m.device.cfgversion == name;
-    });
+    const auto it =
+        std::find_if(data.models.begin(), data.models.end(),
+                     [&](const ShippedModel& m) { return m.device.cfgversion == name; });
     ASSERT_NE(it, data.models.end()) << name;
     OrvDeviceDsp device = it->device;
     device.cfgversion = "versione9";

@@ -580,7 +580,8 @@ TEST_F(DeviceManagerBlocTest, SaveThenLoadKeepsTheSlotsOnEveryPlanForEveryShippe
   for (const auto& c : cases) {
     makeBloc(c.flavor);
     for (std::size_t p = 0; p < plans.size(); ++p) {
-      SCOPED_TRACE("description " + std::to_string(c.description) + " on plan " + std::to_string(p));
+      SCOPED_TRACE("description " + std::to_string(c.description) + " on plan " +
+                   std::to_string(p));
       auto shown = std::make_shared<OrvDeviceDsp>(description(c.description, c.flavor));
       if (!versionOf(*shown).chplan) continue;
       shown->extras.plans.value = static_cast<std::int64_t>(p);

@@ -45,7 +45,9 @@ TEST(ModelCheck, EachOffendingFieldIsNamed) {
     std::string field;
   } cases[] = {
       {"attenuation above its max",
-       [&](OrvDeviceDsp& d) { d.inputs[supported].att.value = description.inputs[supported].att.max + 1; },
+       [&](OrvDeviceDsp& d) {
+         d.inputs[supported].att.value = description.inputs[supported].att.max + 1;
+       },
        in + ".att.value"},
       {"limits widened in the model do not count",
        [&](OrvDeviceDsp& d) {

@@ -128,8 +128,9 @@ TEST(OrvDeviceGetFromJsonAsset, InvalidDspPartReachesTheCallerNamingTheFile) {
     ADD_FAILURE() << "no error";
   } catch (const JsonDecodeError& e) {
     // The error names the file as well as the key.
-    EXPECT_STREQ(e.what(),
-                 "assets/configs/devs/ixa/4.json: inputs[1].att.min: expected an integer, got real 8.0");
+    EXPECT_STREQ(
+        e.what(),
+        "assets/configs/devs/ixa/4.json: inputs[1].att.min: expected an integer, got real 8.0");
   }
 }
 

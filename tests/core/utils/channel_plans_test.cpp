@@ -139,7 +139,11 @@ TEST(ChannelPlansJson, ExtremeNumbersAreRefusedNamingThePlanAndTheKey) {
       {"negative start", [](Json& p) { p["uhf"]["freqStart"] = -474; }, "plans[1].uhf.freqStart"},
       {"start beyond any band", [](Json& p) { p["uhf"]["freqStart"] = 1e300; },
        "plans[1].uhf.freqStart"},
-      {"DAB edges reversed", [](Json& p) { p["dab"]["values"] = {240, 174}; }, "plans[1].dab.values"},
+      {"DAB edges reversed",
+       [](Json& p) {
+         p["dab"]["values"] = {240, 174};
+       },
+       "plans[1].dab.values"},
       {"one DAB edge", [](Json& p) { p["dab"]["values"] = {174}; }, "plans[1].dab.values"},
       {"DAB index apart from VHF", [](Json& p) { p["dab"]["index"] = 20; }, "plans[1].dab.index"},
       {"UHF apart from DAB", [](Json& p) { p["uhf"]["lower"] = 12; }, "plans[1].uhf.lower"},

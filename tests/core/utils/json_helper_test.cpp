@@ -29,7 +29,7 @@ TEST(ParseJsonText, BrokenDocumentSaysWhereParsingStoppedAndNamesTheSource) {
     const char* text;
     const char* where;
   } cases[] = {
-      {"{\"a\": [1, 2", "line 1, column 12"},  // the end of the text
+      {"{\"a\": [1, 2", "line 1, column 12"},                    // the end of the text
       {"{\n  \"a\": 1,\n  \"b\": nope\n}", "line 3, column 9"},  // nope: no such literal
       {"", "line 1, column 1"},
   };
@@ -105,7 +105,8 @@ TEST_F(DeepDataFile, PlanFileIsRefusedNamingIt) {
     Channel_Plans::getFromJsonAsset();
     ADD_FAILURE();
   } catch (const JsonDecodeError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("assets/configs/channel_plans.json: nested deeper", 0), 0u)
+    EXPECT_EQ(std::string(e.what()).rfind("assets/configs/channel_plans.json: nested deeper", 0),
+              0u)
         << e.what();
   }
 }
@@ -115,8 +116,10 @@ TEST_F(DeepDataFile, DescriptionIsRefusedNamingIt) {
   const DescriptionLoad load =
       OrvDevice::loadFromJsonAsset("assets/configs/devs/4410.json", IxaUsbDefaults());
   EXPECT_EQ(load.device, nullptr);
-  EXPECT_EQ(load.error.rfind("assets/configs/devs/ixa/4410.json: nested deeper", 0), 0u) << load.error;
-  EXPECT_EQ(OrvDevice::getFromJsonAsset("assets/configs/devs/4410.json", IxaUsbDefaults()), nullptr);
+  EXPECT_EQ(load.error.rfind("assets/configs/devs/ixa/4410.json: nested deeper", 0), 0u)
+      << load.error;
+  EXPECT_EQ(OrvDevice::getFromJsonAsset("assets/configs/devs/4410.json", IxaUsbDefaults()),
+            nullptr);
 }
 
 TEST_F(DeepDataFile, CatalogueIsRefusedNamingIt) {
@@ -125,7 +128,8 @@ TEST_F(DeepDataFile, CatalogueIsRefusedNamingIt) {
     JsonHelper::getJsonFromAssets("assets/configs/device_list_ixausb.json");
     ADD_FAILURE();
   } catch (const JsonDecodeError& e) {
-    EXPECT_NE(std::string(e.what()).find("device_list_ixausb.json: nested deeper"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("device_list_ixausb.json: nested deeper"),
+              std::string::npos)
         << e.what();
   }
 }
@@ -136,7 +140,8 @@ TEST(DescriptionLoad, BrokenOrMissingDescriptionSaysWhichFileAndWhy) {
   const DescriptionLoad missing =
       OrvDevice::loadFromJsonAsset("assets/configs/devs/9999.json", IxaUsbDefaults());
   EXPECT_EQ(missing.device, nullptr);
-  EXPECT_NE(missing.error.find("assets/configs/devs/ixa/9999.json"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error.find("assets/configs/devs/ixa/9999.json"), std::string::npos)
+      << missing.error;
   const DescriptionLoad fine =
       OrvDevice::loadFromJsonAsset("assets/configs/devs/4410.json", IxaUsbDefaults());
   EXPECT_NE(fine.device, nullptr);
