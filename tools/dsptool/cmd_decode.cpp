@@ -2,9 +2,7 @@
 // description of model ID, with the layout version named by its cfgversion and the channel plan
 // its extras select, as a device load does; prints the model's JSON form with the passwords
 // masked (they never reach the screen).
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "command_registry.h"
 #include "models/orv_device.h"
@@ -15,12 +13,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> readImage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw dsptool::ToolError("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 int runDecode(const dsptool::Args& args) {
   const std::int64_t id = dsptool::modelIdArg(args, 0);
   const std::string& imagePath = args.at(1, "IMAGE");
@@ -30,11 +22,11 @@ int runDecode(const dsptool::Args& args) {
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
   const ixa::cfg_version& version = versions.getVersionFromName(device->cfgversion);
-  const ixa::Plan& plan = plans->getPlan(device->extras.plans.value);
 
-  const std::vector<std::uint8_t> image = readImage(imagePath);
+  const std::vector<std::uint8_t> image = dsptool::readInputFile(imagePath, "IMAGE");
   ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-  device->fromBufferToDevice(image, version, plan, plans);
+  // The slots are read with the plan the image itself selects.
+  device->fromBufferToDevice(image, version, plans);
 
   ixa::Json json = device->toJson();
   json["info"]["psw_gbl"] = "***";

@@ -2,11 +2,12 @@
 // JSON form (as `dsptool decode` prints it, edited or not) with the layout version named by its
 // cfgversion and the channel plan its extras select, and writes the raw image. What the JSON
 // form leaves out (newLib.inWithDab, extras.threshold.step) and masked passwords are taken from
-// the description of ID.
-#include <fstream>
+// the description of ID. The model is first checked against that description (limits, inputs,
+// channels, widths, plan); every offending field is named and nothing is written.
 #include <iostream>
 
 #include "command_registry.h"
+#include "models/model_check.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
 #include "utils/cfg_versions.h"
@@ -16,11 +17,10 @@
 namespace {
 
 ixa::Json readModelJson(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw dsptool::ToolError("cannot read " + path);
-  ixa::Json json = ixa::Json::parse(in, nullptr, false);
-  if (json.is_discarded() || !json.is_object())
-    throw dsptool::ToolError(path + " does not hold a JSON object");
+  const std::vector<std::uint8_t> bytes = dsptool::readInputFile(path, "MODELJSON");
+  ixa::Json json = ixa::parseJsonText(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
+  if (!json.is_object()) throw dsptool::ToolError(path + " does not hold a JSON object");
   return json;
 }
 
@@ -67,7 +67,12 @@ int runEncode(const dsptool::Args& args) {
 
   ixa::Json json = readModelJson(modelPath);
   completeFromDescription(json, *description);
-  ixa::OrvDeviceDsp model = ixa::OrvDeviceDsp::fromJson(json);
+  ixa::OrvDeviceDsp model;
+  try {
+    model = ixa::OrvDeviceDsp::fromJson(json);
+  } catch (const ixa::JsonDecodeError& e) {
+    throw dsptool::ToolError(e.inFile(modelPath).what());
+  }
   if (model.deviceId != description->deviceId) {
     throw dsptool::ToolError(modelPath + " is a model " + std::to_string(model.deviceId) +
                              ", not " + std::to_string(id));
@@ -75,13 +80,17 @@ int runEncode(const dsptool::Args& args) {
 
   const ixa::Channel_Plans plans = ixa::Channel_Plans::getFromJsonAsset();
   const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+  const std::vector<std::string> problems =
+      ixa::checkModelAgainstDescription(model, *description, plans);
+  if (!problems.empty()) {
+    std::string all;
+    for (const std::string& p : problems) all += (all.empty() ? "" : "; ") + p;
+    throw dsptool::ToolError(modelPath + " does not fit model " + std::to_string(id) + ": " + all);
+  }
+  // Only the model's own layout: another one would make an image the device cannot read.
   const std::vector<std::uint8_t> image = model.encodeImage(
-      versions.getVersionFromName(model.cfgversion), plans.getPlan(model.extras.plans.value));
-
-  std::ofstream out(*output, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()),
-            static_cast<std::streamsize>(image.size()));
-  if (!out.flush()) throw dsptool::ToolError("cannot write " + *output);
+      versions.requireVersion(model.cfgversion), plans.getPlan(model.extras.plans.value));
+  dsptool::writeOutputFile(*output, image);
   std::cout << image.size() << " bytes written to " << *output << '\n';
   return 0;
 }

@@ -50,8 +50,12 @@ int runFileLoad(const dsptool::Args& args) {
   // The screen first shows the description of the catalogue entry.
   const ixa::DeviceManagerState opened = step(ixa::LoadDevice{id, {}, {}});
   const auto* described = opened.as<ixa::DeviceManagerStateLoaded>();
-  if (described == nullptr)
-    throw dsptool::ToolError("no description for model " + std::to_string(id));
+  if (described == nullptr) {
+    const auto* error = opened.as<ixa::DeviceManagerStateError>();
+    throw dsptool::ToolError(
+        "no description for model " + std::to_string(id) +
+        (error != nullptr && !error->reason.empty() ? ": " + error->reason : ""));
+  }
   const ixa::OrvDeviceDsp shown = *described->device;
   const ixa::RouteArgs routeArgs{{"device", ixa::OrvDevice{shown.name, id, shown.type}}};
 
@@ -72,9 +76,12 @@ int runFileLoad(const dsptool::Args& args) {
   if (const auto* wrong = decoded.as<ixa::DeviceManagerStateWrongDevice>())
     throw dsptool::ToolError(wrong->message);
   const auto* loaded = decoded.as<ixa::DeviceManagerStateLoaded>();
-  if (loaded == nullptr)
-    throw dsptool::ToolError("the file does not decode as model " + std::to_string(id) +
-                             " (see the log)");
+  if (loaded == nullptr) {
+    const auto* error = decoded.as<ixa::DeviceManagerStateError>();
+    throw dsptool::ToolError(
+        "the file does not decode as model " + std::to_string(id) +
+        (error != nullptr && !error->reason.empty() ? ": " + error->reason : ""));
+  }
 
   ixa::Json json = loaded->device->toJson();
   for (const char* key : {"psw_usr", "psw_gbl"}) json["info"][key] = "***";

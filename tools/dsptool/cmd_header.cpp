@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -59,8 +58,8 @@ int runHeader(const dsptool::Args& args) {
   };
   const auto deviceId = option("--device", 10, 0, 255);
   const auto end = option("--size", 10, 0, 0xFFFF - 3);
-  const auto value = option("--value", 10, std::numeric_limits<std::int64_t>::min(),
-                            std::numeric_limits<std::int64_t>::max());
+  // The header keeps one byte of the value.
+  const auto value = option("--value", 10, 0, 255);
   const auto address = option("--address", 16, 0, 0xFFFFFFFF);
   dsptool::selectFlavourOption(args);
 

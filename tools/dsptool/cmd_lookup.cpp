@@ -29,7 +29,13 @@ std::string formatMHz(double mhz) {
 int runLookup(const dsptool::Args& args) {
   const std::int64_t n = args.positional().empty() ? 0 : parsePlanNumber(args.positional()[0]);
   const auto plans = ixa::Channel_Plans::getFromJsonAsset();
-  // getPlan falls back to the first plan, as the device screens do for an unknown number.
+  // The device screens fall back to the first plan for an unknown number; a number asked for
+  // here by name is a mistake to report, not to answer with another plan.
+  const auto count = static_cast<std::int64_t>(plans.plans.size());
+  if (n < 0 || n >= count) {
+    throw dsptool::ToolError("PLAN " + std::to_string(n) + " is out of range (0.." +
+                             std::to_string(count - 1) + ")");
+  }
   for (const auto& e : plans.getPlan(n).buildLookUpTable()) {
     std::cout << e.chIndex << ' ' << e.chName << ' ' << formatMHz(e.chFreq) << '\n';
   }

@@ -2,9 +2,7 @@
 // IMAGE when given), one line each with its input, channels, frequencies, width and the
 // overlap flag of checkSlotsOverlap, with the channel plans attached as the editors have them.
 #include <charconv>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "command_registry.h"
 #include "models/orv_device.h"
@@ -14,12 +12,6 @@
 #include "utils/debug_console.h"
 
 namespace {
-
-std::vector<std::uint8_t> readImage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw dsptool::ToolError("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::string formatMHz(double mhz) {
   char buf[64];
@@ -50,10 +42,9 @@ int runSlots(const dsptool::Args& args) {
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   if (args.positional().size() > 1) {
     const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image = readImage(args.positional()[1]);
+    const std::vector<std::uint8_t> image = dsptool::readInputFile(args.positional()[1], "IMAGE");
     ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion),
-                               plans->getPlan(device->extras.plans.value), plans);
+    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
   }
   device->setChannelPlans(plans);
   device->checkSlotsOverlap();

@@ -167,14 +167,10 @@ int runRead(const dsptool::Args& args) {
   runFlow(run, [](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
     return flows._FAB_read_usb(target);
   });
-  const ixa::cfg_version& version = ixa::CFG_versions::getFromJsonAsset().getVersionFromName(
+  const ixa::cfg_version& version = ixa::CFG_versions::getFromJsonAsset().requireVersion(
       dsptool::loadDescription(run.id)->cfgversion);
   run.loaded.resize(static_cast<std::size_t>(version.end) + 1);  // the flow checked the length
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(run.loaded.data()),
-            static_cast<std::streamsize>(run.loaded.size()));
-  out.close();
-  if (!out) throw dsptool::ToolError("cannot write " + *file);
+  dsptool::writeOutputFile(*file, run.loaded);
   std::cout << run.loaded.size() << " bytes read into " << *file << '\n';
   return 0;
 }
@@ -182,13 +178,10 @@ int runRead(const dsptool::Args& args) {
 int runWrite(const dsptool::Args& args) {
   FlowRun run = flowRun(args);
   const std::string& file = args.at(2, "FILE");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw dsptool::ToolError("cannot read " + file);
-  std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> image = dsptool::readInputFile(file, "FILE");
   const auto model = dsptool::loadDescription(run.id);
   const ixa::cfg_version& version =
-      ixa::CFG_versions::getFromJsonAsset().getVersionFromName(model->cfgversion);
+      ixa::CFG_versions::getFromJsonAsset().requireVersion(model->cfgversion);
   const auto expected = static_cast<std::size_t>(version.end) + 1;
   if (image.size() != expected) {
     throw dsptool::ToolError(file + " holds " + std::to_string(image.size()) + " bytes; model " +
@@ -227,4 +220,5 @@ int runUsb(const dsptool::Args& args) {
 DSPTOOL_COMMAND("usb", {.usage = "list | read ID -o FILE | write ID FILE | passwd ID NEW "
                                  "[--password N] [--flavour F]",
                         .valueOptions = {"-o", "--password", "--flavour"},
-                        .run = runUsb});
+                        .run = runUsb,
+                        .maxPositional = 3});

@@ -5,6 +5,7 @@
 
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
+#include "services/std_file_store.h"
 #include "utils/global_var.h"
 
 namespace dsptool {
@@ -65,9 +66,57 @@ std::int64_t modelIdArg(const Args& args, std::size_t n) {
 }
 
 std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id) {
-  auto device = ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + std::to_string(id) + ".json");
-  if (!device) throw ToolError("no description for model " + std::to_string(id));
-  return device;
+  ixa::DescriptionLoad load =
+      ixa::OrvDevice::loadFromJsonAsset("assets/configs/devs/" + std::to_string(id) + ".json");
+  if (!load.device)
+    throw ToolError("no description for model " + std::to_string(id) + ": " + load.error);
+  return load.device;
+}
+
+std::optional<std::size_t> usagePositionalLimit(const std::string& usage,
+                                                const std::vector<std::string>& valueOptions) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : usage + " ") {
+    if (c == ' ' || c == '[' || c == ']') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w.rfind("-", 0) == 0) {
+      if (std::find(valueOptions.begin(), valueOptions.end(), w) != valueOptions.end()) ++i;
+      continue;
+    }
+    if (w.find('|') != std::string::npos || w.find("...") != std::string::npos) return std::nullopt;
+    ++count;
+  }
+  return count;
+}
+
+void checkPositionalCount(const Command& command, const Args& args) {
+  const std::optional<std::size_t> limit =
+      command.maxPositional ? command.maxPositional
+                            : usagePositionalLimit(command.usage, command.valueOptions);
+  if (limit && args.positional().size() > *limit) {
+    throw ToolError("unexpected argument \"" + args.positional()[*limit] +
+                    "\" (usage: " + command.usage + ")");
+  }
+}
+
+std::vector<std::uint8_t> readInputFile(const std::string& path, const std::string& what) {
+  ixa::FileReadResult read = ixa::StdFileStore().readAll(path);
+  if (!read) throw ToolError(what + ": " + read.error);
+  return std::move(*read.bytes);
+}
+
+void writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const ixa::FileWriteResult written = ixa::StdFileStore().writeAll(path, bytes);
+  if (!written) throw ToolError(written.error);
 }
 
 void selectFlavourOption(const Args& args) {

@@ -47,7 +47,27 @@ struct Command {
   std::vector<std::string> valueOptions;  // options that take a value, e.g. "--flavour"
   CommandFn run;
   std::vector<std::string> flagOptions{};  // options without a value, e.g. "--reveal"
+  // Most positional words the command takes; more are refused before it runs. Absent: counted
+  // from `usage` (see usagePositionalLimit).
+  std::optional<std::size_t> maxPositional{};
 };
+
+// The positional words a usage line allows: every word that is not an option or an option's
+// value ("ID [IMAGE] [--flavour F] -o OUT" allows 2). No limit when the usage has alternatives
+// ("|" outside an option's value) or repetition ("..."), which a count cannot express.
+std::optional<std::size_t> usagePositionalLimit(const std::string& usage,
+                                                const std::vector<std::string>& valueOptions);
+
+// Refuses more positional words than `command` takes, naming the first extra one.
+void checkPositionalCount(const Command& command, const Args& args);
+
+// The whole regular file at `path`; `what` names it in errors ("IMAGE"). A folder, a missing or
+// unreadable file is a ToolError saying why.
+std::vector<std::uint8_t> readInputFile(const std::string& path, const std::string& what);
+
+// Writes `bytes` to `path`, replacing a regular file whole; a ToolError saying why otherwise (a
+// folder, a device node or pipe in the way, a missing folder, no permission).
+void writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 std::map<std::string, Command>& commands();
 bool registerCommand(const std::string& name, Command command);
@@ -56,7 +76,8 @@ bool registerCommand(const std::string& name, Command command);
 // a description file, never a path elsewhere.
 std::int64_t modelIdArg(const Args& args, std::size_t n);
 
-// The description of model `id` in the selected flavour; a ToolError when there is none.
+// The description of model `id` in the selected flavour; a ToolError saying which file and why
+// when there is none.
 std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id);
 
 // Selects the flavour named by --flavour (default "ixausb"); unknown names are a ToolError.

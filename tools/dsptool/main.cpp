@@ -1,5 +1,8 @@
 // dsptool: the command-line face of the core. Results on standard output, log lines on
 // standard error; exit status 0 on success, 1 with one error line otherwise.
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -23,10 +26,22 @@ std::filesystem::path executableDir(const char* argv0) {
   return std::filesystem::absolute(argv0).parent_path();
 }
 
+// Colour codes only for a terminal, and not when the user asked for none (NO_COLOR).
+bool colourOnStandardError() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return ::isatty(STDERR_FILENO) == 1 && (noColour == nullptr || *noColour == '\0');
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  ixa::setLogSink([](ixa::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
+  if (colourOnStandardError()) {
+    ixa::setLogSink([](ixa::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
+  } else {
+    ixa::setLogSink([](ixa::LogLevel, const std::string& line) {
+      std::cerr << ixa::withoutColours(line) << '\n';
+    });
+  }
   if (argc < 2) {
     printUsage();
     return 1;
@@ -39,9 +54,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   try {
-    if (auto root = ixa::findAssetRoot(executableDir(argv[0]))) ixa::setAssetRoot(*root);
+    // Commands that need no data run without it; the others fail with the reason.
+    const ixa::AssetRootSearch assets = ixa::locateAssetRoot(executableDir(argv[0]));
+    if (assets.root) {
+      ixa::setAssetRoot(*assets.root);
+    } else {
+      ixa::setAssetRootProblem(assets.problem);
+    }
     const dsptool::Args args(std::vector<std::string>(argv + 2, argv + argc), it->second.valueOptions,
                              it->second.flagOptions);
+    dsptool::checkPositionalCount(it->second, args);
     return it->second.run(args);
   } catch (const std::exception& e) {
     std::cerr << "dsptool: " << e.what() << '\n';

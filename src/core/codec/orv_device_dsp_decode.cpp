@@ -409,4 +409,19 @@ void OrvDeviceDsp::fromBufferToDevice(std::optional<std::span<const std::uint8_t
   remapDabSlots(*this, loadPlans.get());
 }
 
+void OrvDeviceDsp::fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image,
+                                      const cfg_version& version,
+                                      std::shared_ptr<const Channel_Plans> plans) {
+  if (!plans || plans->plans.empty())
+    throw CodecError("channelPlans", std::nullopt, std::nullopt, "no channel plans to decode with");
+  // An offset outside the image picks the first plan here; the decoding itself then reports it.
+  std::int64_t number = 0;
+  if (image && version.chplan && *version.chplan >= 0 &&
+      static_cast<std::uint64_t>(*version.chplan) < image->size()) {
+    number = (*image)[static_cast<std::size_t>(*version.chplan)];
+  }
+  const Plan& plan = plans->getPlan(number);
+  fromBufferToDevice(image, version, plan, std::move(plans));
+}
+
 }  // namespace ixa

@@ -441,6 +441,11 @@ std::vector<std::uint8_t> OrvDeviceDsp::encodeImage(const cfg_version& version, 
     throw CodecError("cfgversion", std::nullopt, std::nullopt,
                      "the layout version " + version.name + " is not one the codec knows");
   }
+  if (version.name != cfgversion) {
+    throw CodecError("cfgversion", std::nullopt, std::nullopt,
+                     "the model's layout is \"" + cfgversion + "\", not \"" + version.name +
+                         "\": no image is made with another layout");
+  }
   const std::vector<std::int64_t> values = fromDeviceToBuffer(version, plan);
   std::vector<std::uint8_t> image(values.size());
   for (std::size_t i = 0; i < values.size(); ++i)

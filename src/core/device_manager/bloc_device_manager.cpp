@@ -36,6 +36,7 @@ std::int64_t descriptionNumber(const LoadDevice& event) {
   return event.deviceId;
 }
 
+// The layout for decoding a device's memory: the look-up rule, which falls back to the first.
 const cfg_version& versionOf(const CFG_versions& versions, const OrvDeviceDsp& device) {
   return versions.getVersionFromName(device.cfgversion);
 }
@@ -44,8 +45,44 @@ const Plan& planOf(const Channel_Plans& plans, const OrvDeviceDsp& device) {
   return plans.getPlan(device.extras.plans.value);
 }
 
+std::string hex2(std::int64_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string("0x") + kDigits[(value >> 4) & 0xF] + kDigits[value & 0xF];
+}
+
 std::string pathList(const std::optional<std::string>& path) {
   return path ? "[" + *path + "]" : "[]";
+}
+
+// Why a configuration file cannot be this model's, or nothing. The file must hold the whole
+// image of the layout, end with the end marker, and carry the model's number where the layout
+// keeps it (the low byte of deviceId): another model's image would show garbage as valid
+// settings, which a WRITE would then send.
+std::optional<std::pair<DeviceManagerNotice::Kind, std::string>> refuseForeignFile(
+    const std::vector<std::uint8_t>& file, const cfg_version& version, std::int64_t deviceId) {
+  constexpr std::uint8_t kEndMarker = 0x79;
+  const std::int64_t length = version.end + 1;
+  if (version.end < 0 || static_cast<std::int64_t>(file.size()) < length) {
+    return std::pair{DeviceManagerNotice::Kind::ConfigWrongDataSize,
+                     "the file holds " + std::to_string(file.size()) + " bytes, the layout " +
+                         version.name + " needs " + std::to_string(length)};
+  }
+  if (version.model && *version.model >= 0 && *version.model < length) {
+    const std::uint8_t number = file[static_cast<std::size_t>(*version.model)];
+    if (number != (deviceId & 0xFF)) {
+      return std::pair{DeviceManagerNotice::Kind::ConfigNotLoaded,
+                       "the file belongs to another model: its model byte at offset " +
+                           std::to_string(*version.model) + " is " + hex2(number) + ", model " +
+                           std::to_string(deviceId) + " has " + hex2(deviceId & 0xFF)};
+    }
+  }
+  if (file[static_cast<std::size_t>(version.end)] != kEndMarker) {
+    return std::pair{DeviceManagerNotice::Kind::ConfigNotLoaded,
+                     "the file has no end marker (" + hex2(kEndMarker) + ") at offset " +
+                         std::to_string(version.end) +
+                         ": it is not a configuration of the layout " + version.name};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -104,11 +141,11 @@ void DeviceManagerBloc::onEventFailed(const DeviceManagerEvent& event, const std
                    // The screen waits for the end of a load: Loading (if not shown yet), then
                    // Error.
                    scope.emit(DeviceManagerStateLoading{});
-                   scope.emit(DeviceManagerStateError{});
+                   scope.emit(DeviceManagerStateError{-1, error});
                  },
                  [&](const LoadDeviceUSB&) {
                    scope.emit(DeviceManagerStateLoading{});
-                   scope.emit(DeviceManagerStateError{});
+                   scope.emit(DeviceManagerStateError{-1, error});
                  },
                  [&](const MakeDevicePdfConfig&) {
                    notify({DeviceManagerNotice::Kind::PdfNotCreated, {}, error});
@@ -136,17 +173,18 @@ void DeviceManagerBloc::continueEvent(const DeviceManagerEvent& event, EventScop
   scope.done();
 }
 
-std::shared_ptr<OrvDeviceDsp> DeviceManagerBloc::loadDescription(std::int64_t number) const {
-  return OrvDevice::getFromJsonAsset(descriptionPath(number),
-                                     services_.flavor ? *services_.flavor : FlavorDefaults());
+DescriptionLoad DeviceManagerBloc::loadDescription(std::int64_t number) const {
+  return OrvDevice::loadFromJsonAsset(descriptionPath(number),
+                                      services_.flavor ? *services_.flavor : FlavorDefaults());
 }
 
 void DeviceManagerBloc::onLoadDevice(const LoadDevice& event, const Assets& assets,
                                      EventScope scope) {
   scope.emit(DeviceManagerStateLoading{});
-  const std::shared_ptr<OrvDeviceDsp> device = loadDescription(descriptionNumber(event));
+  const DescriptionLoad load = loadDescription(descriptionNumber(event));
+  const std::shared_ptr<OrvDeviceDsp>& device = load.device;
   if (!device) {
-    scope.emit(DeviceManagerStateError{});
+    scope.emit(DeviceManagerStateError{-1, load.error});
     scope.done();
     return;
   }
@@ -154,8 +192,8 @@ void DeviceManagerBloc::onLoadDevice(const LoadDevice& event, const Assets& asse
   if (!event.buffer.empty()) {
     if (const auto map = NfcMemoryMap::generateFromBuffer(event.buffer)) {
       const std::span<const std::uint8_t> image(map->parameters.payload);
-      device->fromBufferToDevice(image, versionOf(*assets.versions, *device),
-                                 planOf(*assets.plans, *device), assets.plans);
+      // The image's own plan number says which plan its slot frequencies belong to.
+      device->fromBufferToDevice(image, versionOf(*assets.versions, *device), assets.plans);
       const std::int64_t fw = device->info.fw;
       const Newlib& lib = device->newLib;
       if (!lib.support) {
@@ -183,21 +221,22 @@ void DeviceManagerBloc::onLoadDevice(const LoadDevice& event, const Assets& asse
 void DeviceManagerBloc::onLoadDeviceUSB(const LoadDeviceUSB& event, const Assets& assets,
                                         EventScope scope) {
   scope.emit(DeviceManagerStateLoading{});
-  const std::shared_ptr<OrvDeviceDsp> device = loadDescription(event.deviceId);
+  const DescriptionLoad load = loadDescription(event.deviceId);
+  const std::shared_ptr<OrvDeviceDsp>& device = load.device;
   if (!device) {
-    scope.emit(DeviceManagerStateError{});
+    scope.emit(DeviceManagerStateError{-1, load.error});
     scope.done();
     return;
   }
   if (event.buffer.empty()) {
-    logError("DeviceManagerBloc: no configuration image read over USB", kTag);
-    scope.emit(DeviceManagerStateError{});
+    const std::string why = "no configuration image read over USB";
+    logError("DeviceManagerBloc: " + why, kTag);
+    scope.emit(DeviceManagerStateError{-1, why});
     scope.done();
     return;
   }
   device->fromBufferToDevice(std::span<const std::uint8_t>(event.buffer),
-                             versionOf(*assets.versions, *device), planOf(*assets.plans, *device),
-                             assets.plans);
+                             versionOf(*assets.versions, *device), assets.plans);
   scope.emit(DeviceManagerStateLoaded{device, assets.plans, assets.versions});
   scope.done();
 }
@@ -231,8 +270,9 @@ void DeviceManagerBloc::onMakeDeviceFileConfig(const MakeDeviceFileConfig& event
   // keeps the zeros, as the file does.
   model.info.fw = 0;
   model.info.hw = 0;
-  std::vector<std::uint8_t> image =
-      model.encodeImage(versionOf(*assets.versions, model), planOf(*assets.plans, model));
+  // A file is made only with the model's own layout, and with the plan its extras select.
+  std::vector<std::uint8_t> image = model.encodeImage(
+      assets.versions->requireVersion(model.cfgversion), planOf(*assets.plans, model));
   services_.saveChooser->chooseSaveFile(
       std::string(kSaveTitle), suggested,
       [this, scope, event, image = std::move(image)](std::optional<std::string> path) {
@@ -250,14 +290,14 @@ void DeviceManagerBloc::onMakeDeviceFileConfig(const MakeDeviceFileConfig& event
 
 void DeviceManagerBloc::onLoadDeviceFileConfig(const LoadDeviceFileConfig& event,
                                                const Assets& assets, EventScope scope) {
-  const cfg_version version = versionOf(*assets.versions, event.device);
+  const cfg_version version = assets.versions->requireVersion(event.device.cfgversion);
   auto answer = [this, scope, event, version](std::optional<std::string> path) {
     if (scope.finished()) return;  // the object may be gone
     continueEvent(event, scope, [&] {
       logSuccess("You choose: " + pathList(path), kTag);
       if (!path) return;
       logInfo("DeviceManagerBloc: CONFIG load from: " + *path, kTag);
-      if (auto buffer = configBufferFromFile(*path, version)) {
+      if (auto buffer = configBufferFromFile(*path, version, event.device.deviceId)) {
         scope.emit(DeviceManagerStateConfigLoaded{std::move(*buffer)});
       }
     });
@@ -272,7 +312,7 @@ void DeviceManagerBloc::onLoadDeviceFileConfig(const LoadDeviceFileConfig& event
 }
 
 std::optional<std::vector<std::uint8_t>> DeviceManagerBloc::configBufferFromFile(
-    const std::string& path, const cfg_version& version) {
+    const std::string& path, const cfg_version& version, std::int64_t deviceId) {
   const FileReadResult read = services_.files->readAll(path);
   if (!read) {
     logError(read.error, kTag);
@@ -300,6 +340,11 @@ std::optional<std::vector<std::uint8_t>> DeviceManagerBloc::configBufferFromFile
       notify({DeviceManagerNotice::Kind::ConfigWrongDataSize, path, why});
       return std::nullopt;
     }
+  }
+  if (const auto refused = refuseForeignFile(file, version, deviceId)) {
+    logError("DeviceManagerBloc: CONFIG file refused: " + refused->second, kTag);
+    notify({refused->first, path, refused->second});
+    return std::nullopt;
   }
   buffer[static_cast<std::size_t>(version.relFW) + kHeaderSize] = 0;
   buffer[static_cast<std::size_t>(version.relHW) + kHeaderSize] = 0;

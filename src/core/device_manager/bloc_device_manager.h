@@ -29,6 +29,7 @@
 #include "device_manager/device_manager_event.h"
 #include "device_manager/device_manager_notice.h"
 #include "device_manager/device_manager_state.h"
+#include "models/orv_device.h"
 #include "services/file_result.h"
 #include "services/file_store.h"
 #include "services/open_file_chooser.h"
@@ -92,11 +93,14 @@ class DeviceManagerBloc final : public ClosableBloc<DeviceManagerState, DeviceMa
   void continueEvent(const DeviceManagerEvent& event, EventScope scope,
                      const std::function<void()>& work);
 
-  // The model of description `number` ("assets/configs/devs/" + number + ".json"), or nothing.
-  std::shared_ptr<OrvDeviceDsp> loadDescription(std::int64_t number) const;
-  // The LoadDeviceFileConfig buffer for the file at `path`, or nothing (reported) when unusable.
+  // The model of description `number` ("assets/configs/devs/" + number + ".json"), or why not.
+  DescriptionLoad loadDescription(std::int64_t number) const;
+  // The LoadDeviceFileConfig buffer for the file at `path`, or nothing (reported) when unusable:
+  // unreadable, shorter than the layout's image, without its end marker, or of another model
+  // than `deviceId`.
   std::optional<std::vector<std::uint8_t>> configBufferFromFile(const std::string& path,
-                                                                const cfg_version& version);
+                                                                const cfg_version& version,
+                                                                std::int64_t deviceId);
   void notify(DeviceManagerNotice notice);
 
   DeviceManagerServices services_;

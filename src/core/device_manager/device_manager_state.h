@@ -37,6 +37,7 @@ struct DeviceManagerStateLoaded {
 
 struct DeviceManagerStateError {
   std::int64_t code = -1;
+  std::string reason;  // why the load failed, naming the file where one is at fault (for the log)
 
   bool operator==(const DeviceManagerStateError&) const { return true; }
 };

@@ -70,12 +70,7 @@ const Translations& Translations::of(AppLocale locale) {
 Translations::Translations(AppLocale locale, std::string_view jsonTable) : locale_(locale) {
   const std::string tag(languageTag(locale));
   try {
-    Json table;
-    try {
-      table = Json::parse(jsonTable);
-    } catch (const Json::parse_error& e) {
-      throw JsonDecodeError("", std::string("not valid JSON: ") + e.what());
-    }
+    const Json table = parseJsonText(jsonTable, "");
     if (!table.is_object())
       throw JsonDecodeError("", "expected a JSON object, got " + describeJsonValue(table));
     for (const auto& item : table.items()) {

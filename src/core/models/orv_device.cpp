@@ -1,5 +1,7 @@
 #include "models/orv_device.h"
 
+#include <optional>
+
 #include "models/orv_device_dsp.h"
 #include "utils/debug_console.h"
 
@@ -47,7 +49,15 @@ OrvDevice OrvDevice::fromJson(const Json& json) {
 
 Json OrvDevice::toJson() const { return Json{{"name", name}, {"deviceId", deviceId}, {"type", toString(type)}}; }
 
-std::shared_ptr<OrvDeviceDsp> OrvDevice::getFromJsonAsset(const std::string& path, const CustomDefaults& flavor) {
+namespace {
+
+// One description load; a broken DSP part is kept apart, since getFromJsonAsset lets it through.
+struct Loaded {
+  DescriptionLoad result;
+  std::optional<JsonDecodeError> dspError;
+};
+
+Loaded loadDescription(const std::string& path, const CustomDefaults& flavor) {
   const std::string file = withDevicesFolder(path, flavor.devicesFolder);
   logWarning("Opening <" + file + "> ...", kTag);
   Json json;
@@ -57,17 +67,46 @@ std::shared_ptr<OrvDeviceDsp> OrvDevice::getFromJsonAsset(const std::string& pat
     logWarning("OrvDevice.getFromJsonAsset from file <" + file + ">: " + withoutPasswords(json).dump(), kTag);
     logWarning("FINE FILE", kTag);
     head = OrvDevice::fromJson(json);
-  } catch (const std::exception&) {
+  } catch (const JsonDecodeError& e) {
+    // Errors of the reader already name the file; an error of the head names only its key.
+    const std::string why = e.path().rfind(file, 0) == 0 ? e.what() : e.inFile(file).what();
+    logError(why, kTag);
     logError("ERRORE json", kTag);
-    return nullptr;
+    return {{nullptr, why}, std::nullopt};
+  } catch (const std::exception& e) {
+    logError(e.what(), kTag);
+    logError("ERRORE json", kTag);
+    return {{nullptr, e.what()}, std::nullopt};
   }
   logInfo("device type is " + orvDeviceTypeText(head.type), kTag);
   if (head.type == OrvDeviceType::Filter) {
-    logError("device type " + orvDeviceTypeText(head.type) + " is unknown", kTag);
-    return nullptr;
+    const std::string why = "device type " + orvDeviceTypeText(head.type) + " is unknown";
+    logError(why, kTag);
+    return {{nullptr, file + ": " + why + " (a plain filter has nothing to configure)"},
+            std::nullopt};
   }
-  // A broken DSP part is the caller's to report, so it is not caught here.
-  return std::make_shared<OrvDeviceDsp>(OrvDeviceDsp::fromJson(json));
+  try {
+    return {{std::make_shared<OrvDeviceDsp>(OrvDeviceDsp::fromJson(json)), {}}, std::nullopt};
+  } catch (const JsonDecodeError& e) {
+    const JsonDecodeError named = e.inFile(file);
+    logError(named.what(), kTag);
+    return {{nullptr, named.what()}, named};
+  }
+}
+
+}  // namespace
+
+DescriptionLoad OrvDevice::loadFromJsonAsset(const std::string& path,
+                                             const CustomDefaults& flavor) {
+  return loadDescription(path, flavor).result;
+}
+
+std::shared_ptr<OrvDeviceDsp> OrvDevice::getFromJsonAsset(const std::string& path,
+                                                          const CustomDefaults& flavor) {
+  Loaded loaded = loadDescription(path, flavor);
+  // A broken DSP part is the caller's to report.
+  if (loaded.dspError) throw *loaded.dspError;
+  return loaded.result.device;
 }
 
 }  // namespace ixa

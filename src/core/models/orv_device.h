@@ -22,6 +22,14 @@ const std::string& toString(OrvDeviceType type);
 // The form used in log lines ("OrvDeviceType.DSPUSB").
 std::string orvDeviceTypeText(OrvDeviceType type);
 
+struct OrvDevice;
+
+// The outcome of loading a description: the model, or why there is none ("<file>: <reason>").
+struct DescriptionLoad {
+  std::shared_ptr<OrvDeviceDsp> device;
+  std::string error;
+};
+
 struct OrvDevice {
   std::string name;
   std::int64_t deviceId = 0;
@@ -38,6 +46,10 @@ struct OrvDevice {
   // part throws JsonDecodeError: no partial model is ever returned. Reads synchronously.
   static std::shared_ptr<OrvDeviceDsp> getFromJsonAsset(const std::string& path,
                                                         const CustomDefaults& flavor = FlavorDefaults());
+  // The same load, logged the same way, that never throws: a failure comes back as the reason,
+  // naming the file, for callers that show it (dsptool, the device manager's log).
+  static DescriptionLoad loadFromJsonAsset(const std::string& path,
+                                           const CustomDefaults& flavor = FlavorDefaults());
 
   bool operator==(const OrvDevice&) const = default;
 };

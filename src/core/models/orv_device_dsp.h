@@ -79,12 +79,21 @@ struct OrvDeviceDsp : OrvDevice {
   void fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image,
                           const cfg_version& version, const Plan& plan,
                           std::shared_ptr<const Channel_Plans> loadPlans = nullptr);
+  // The same decoding with the plan the image itself selects: its channel plan byte (`chplan`,
+  // read before the slots) numbers a plan of `plans`; a number beyond the list, or a layout
+  // without `chplan`, gives the first plan. This is the form for images from a device or a file:
+  // the plan of the model before decoding may not be the one the image was written with.
+  // Throws CodecError when `plans` holds no plan.
+  void fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image,
+                          const cfg_version& version, std::shared_ptr<const Channel_Plans> plans);
   // The configuration image of the model, `version.end` + 1 values; one-byte fields hold the
   // model's value as is (callers keep the low 8 bits; a value that does not fit was logged).
   // An unrecognised version yields {0}. Version 5 sets the first input's type to VHFUHF.
   // Throws CodecError where the layout or the model cannot give a whole image.
   std::vector<std::int64_t> fromDeviceToBuffer(const cfg_version& version, const Plan& plan);
-  // fromDeviceToBuffer as bytes (low 8 bits); an unrecognised version throws CodecError.
+  // fromDeviceToBuffer as bytes (low 8 bits), the form sent to a device or saved to a file. Throws
+  // CodecError for an unrecognised version and for a version whose name is not the model's
+  // cfgversion: an image is never made with another layout than the device's own.
   std::vector<std::uint8_t> encodeImage(const cfg_version& version, const Plan& plan);
 
   // Channel a new slot of `input` should start on, in the current plan. Throws CodecError

@@ -85,6 +85,11 @@ FileWriteResult StdFileStore::writeAll(const std::string& path,
   struct stat existing {};
   const bool replacing = ::stat(path.c_str(), &existing) == 0;
   if (replacing && S_ISDIR(existing.st_mode)) return failure(EISDIR);
+  // The file is replaced by a new one: a device node or a pipe in its place would be replaced
+  // too, so only a regular file (or a link to one) is ever overwritten.
+  if (replacing && !S_ISREG(existing.st_mode)) {
+    return FileWriteResult::failure("Cannot write " + path + ": Not a regular file");
+  }
 
   int fd = -1;
   std::string temporary;

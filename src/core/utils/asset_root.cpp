@@ -9,6 +9,14 @@ std::optional<std::filesystem::path>& rootSlot() {
   static std::optional<std::filesystem::path> root;
   return root;
 }
+std::string& problemSlot() {
+  static std::string problem;
+  return problem;
+}
+bool holdsAssets(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::is_directory(folder / "assets" / "configs", ec);
+}
 }  // namespace
 
 std::vector<std::filesystem::path> assetRootCandidates(const std::filesystem::path& exeDir) {
@@ -31,10 +39,32 @@ std::optional<std::filesystem::path> findAssetRoot(const std::filesystem::path& 
   return std::nullopt;
 }
 
-void setAssetRoot(std::filesystem::path root) { rootSlot() = std::move(root); }
+AssetRootSearch locateAssetRoot(const std::filesystem::path& exeDir) {
+  if (const char* env = std::getenv("IXA_ASSET_ROOT"); env != nullptr && *env != '\0') {
+    if (!holdsAssets(env)) {
+      return {std::nullopt,
+              std::string("IXA_ASSET_ROOT is ") + env + ", which holds no assets/configs folder"};
+    }
+  }
+  if (auto root = findAssetRoot(exeDir)) return {std::move(root), {}};
+  return {std::nullopt,
+          "no asset folder (assets/configs) next to " + exeDir.string() +
+              " or in ../share/ixa-usb; set IXA_ASSET_ROOT to the folder that holds it"};
+}
+
+void setAssetRoot(std::filesystem::path root) {
+  rootSlot() = std::move(root);
+  problemSlot().clear();
+}
+
+void setAssetRootProblem(std::string reason) {
+  rootSlot().reset();
+  problemSlot() = std::move(reason);
+}
 
 const std::filesystem::path& assetRoot() {
-  if (!rootSlot()) throw std::runtime_error("asset folder not set");
+  if (!rootSlot())
+    throw std::runtime_error(problemSlot().empty() ? "asset folder not set" : problemSlot());
   return *rootSlot();
 }
 

@@ -240,7 +240,11 @@ std::int64_t cfg_version::getRelFW(std::span<const std::uint8_t> image) const {
 CFG_versions CFG_versions::getFromJsonAsset() {
   const Json json = JsonHelper::getJsonFromAssets(kAsset);
   logWarning("getFromJsonAsset -> file: " + json.dump(), kTag);
-  return fromJson(json);
+  try {
+    return fromJson(json);
+  } catch (const JsonDecodeError& e) {
+    throw e.inFile(kAsset);
+  }
 }
 
 CFG_versions CFG_versions::fromJson(const Json& json) {
@@ -263,6 +267,21 @@ const cfg_version& CFG_versions::getVersionFromName(const std::string& name) con
     if (v.name == name) return v;
   }
   return versions.front();
+}
+
+const cfg_version* CFG_versions::findVersion(const std::string& name) const {
+  for (const auto& v : versions) {
+    if (v.name == name) return &v;
+  }
+  return nullptr;
+}
+
+const cfg_version& CFG_versions::requireVersion(const std::string& name) const {
+  if (const cfg_version* v = findVersion(name)) return *v;
+  std::string known;
+  for (const auto& v : versions) known += (known.empty() ? "" : ", ") + v.name;
+  throw std::runtime_error("unknown layout \"" + name + "\": " + kAsset + " has " +
+                           (known.empty() ? std::string("no layout") : known));
 }
 
 }  // namespace ixa

@@ -31,6 +31,66 @@ void appendRaster(std::vector<LookUpTableElement>& table, const _vhfPlan& raster
   }
 }
 
+// Limits that keep every channel of a plan representable: channel indices are one byte in the
+// layouts (255 marks a slot not in use), frequencies are signed 32-bit kHz in the images.
+constexpr std::int64_t kHighestChannelIndex = 254;
+constexpr std::int64_t kHighestLabelNumber = 999;
+constexpr std::int64_t kHighestStepMHz = 1000;
+constexpr double kHighestFrequencyMHz = 100000.0;
+
+[[noreturn]] void badPlan(const std::string& key, const std::string& problem) {
+  throw JsonDecodeError(key, problem);
+}
+
+void checkRaster(const _vhfPlan& raster, const std::string& band) {
+  const std::string n = std::to_string(kHighestChannelIndex);
+  if (raster.lower < 0 || raster.lower > kHighestChannelIndex)
+    badPlan(band + ".lower",
+            std::to_string(raster.lower) + " is not a channel index from 0 to " + n);
+  if (raster.upper < raster.lower || raster.upper > kHighestChannelIndex) {
+    badPlan(band + ".upper", std::to_string(raster.upper) + " must lie between lower (" +
+                                 std::to_string(raster.lower) + ") and " + n +
+                                 ": channel indices are one byte in the device images");
+  }
+  if (raster.floor < 0 || raster.floor > kHighestLabelNumber)
+    badPlan(band + ".floor", std::to_string(raster.floor) + " is not a channel number from 0 to " +
+                                 std::to_string(kHighestLabelNumber));
+  if (raster.freqStep <= 0 || raster.freqStep > kHighestStepMHz)
+    badPlan(band + ".freqStep", std::to_string(raster.freqStep) + " is not a spacing from 1 to " +
+                                    std::to_string(kHighestStepMHz) + " MHz");
+  const double top =
+      raster.freqStart + static_cast<double>(raster.freqStep * (raster.upper - raster.lower));
+  if (!(raster.freqStart > 0) || !(top <= kHighestFrequencyMHz)) {
+    badPlan(band + ".freqStart", "the channels must lie above 0 and up to " +
+                                     std::to_string(static_cast<int>(kHighestFrequencyMHz)) +
+                                     " MHz");
+  }
+}
+
+// Ranges, and the contiguous numbering VHF, DAB, UHF that the lookup table relies on.
+void checkPlan(const Plan& p) {
+  checkRaster(p.vhf, "vhf");
+  checkRaster(p.uhf, "uhf");
+  if (p.vhf.lower != 0) badPlan("vhf.lower", "the VHF channels must start at index 0");
+  if (p.dab.index != p.vhf.upper + 1)
+    badPlan("dab.index", std::to_string(p.dab.index) + " must follow the last VHF channel (" +
+                             std::to_string(p.vhf.upper + 1) + ")");
+  if (p.uhf.lower != p.dab.index + 1)
+    badPlan("uhf.lower", std::to_string(p.uhf.lower) + " must follow the DAB index (" +
+                             std::to_string(p.dab.index + 1) + ")");
+  if (p.dab.values.size() < 2)
+    badPlan("dab.values", "needs the two band edges, has " + std::to_string(p.dab.values.size()));
+  if (!(p.dab.values[0] > 0) || !(p.dab.values[1] > p.dab.values[0]) ||
+      !(p.dab.values[1] <= kHighestFrequencyMHz))
+    badPlan("dab.values", "the band edges must be positive, the lower first");
+  for (const auto& [key, index] :
+       {std::pair{"lte.index4G", p.lte.index4G}, std::pair{"lte.index5G", p.lte.index5G}}) {
+    if (index < 0 || index > p.uhf.upper)
+      badPlan(key, std::to_string(index) + " is not a channel index of the plan (0 to " +
+                       std::to_string(p.uhf.upper) + ")");
+  }
+}
+
 }  // namespace
 
 _vhfPlan _vhfPlan::fromJson(const Json& json) {
@@ -73,6 +133,11 @@ Plan Plan::fromJson(const Json& json) {
   p.uhf = requireRecord<_uhfPlan>(json, "uhf", &_uhfPlan::fromJson);
   p.vhf = requireRecord<_vhfPlan>(json, "vhf", &_vhfPlan::fromJson);
   p.lte = requireRecord<_ltePlan>(json, "lte", &_ltePlan::fromJson);
+  try {
+    checkPlan(p);
+  } catch (const JsonDecodeError& e) {
+    throw JsonDecodeError(e.path(), e.problem() + " (plan " + p.name + ")");
+  }
   return p;
 }
 
@@ -109,7 +174,11 @@ std::int64_t Plan::getLteIndex(const std::string& lteChoice) const {
 Channel_Plans Channel_Plans::getFromJsonAsset() {
   const Json json = JsonHelper::getJsonFromAssets(kAsset);
   logWarning("Channel_Plans.getFromJsonAsset -> file: " + json.dump(), kTag);
-  return fromJson(json);
+  try {
+    return fromJson(json);
+  } catch (const JsonDecodeError& e) {
+    throw e.inFile(kAsset);
+  }
 }
 
 Channel_Plans Channel_Plans::fromJson(const Json& json) {

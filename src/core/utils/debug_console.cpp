@@ -52,6 +52,24 @@ std::string formatLogLine(LogLevel level, std::string_view message, std::string_
   return line;
 }
 
+std::string withoutColours(std::string_view line) {
+  std::string plain;
+  plain.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == kEsc[0] && i + 1 < line.size() && line[i + 1] == '[') {
+      std::size_t end = i + 2;
+      while (end < line.size() && ((line[end] >= '0' && line[end] <= '9') || line[end] == ';'))
+        ++end;
+      if (end < line.size() && line[end] == 'm') {
+        i = end;
+        continue;
+      }
+    }
+    plain += line[i];
+  }
+  return plain;
+}
+
 void setLogSink(LogSink s) {
   const std::scoped_lock lock(sinkMutex());
   sink() = std::move(s);

@@ -14,6 +14,9 @@ int logColourCode(LogLevel level) noexcept;
 // Builds the exact console line (without the trailing newline).
 std::string formatLogLine(LogLevel level, std::string_view message, std::string_view tag);
 
+// The line without its ANSI colour sequences, for outputs that are not a colour terminal.
+std::string withoutColours(std::string_view line);
+
 // Where finished lines go. The default writes each line to standard output.
 // The sink is called under a lock, so lines from worker threads never interleave.
 using LogSink = std::function<void(LogLevel, const std::string& line)>;

@@ -22,6 +22,10 @@ JsonDecodeError JsonDecodeError::under(std::string_view outer) const {
   return {joined, problem_};
 }
 
+JsonDecodeError JsonDecodeError::inFile(std::string_view file) const {
+  return {path_.empty() ? std::string(file) : std::string(file) + ": " + path_, problem_};
+}
+
 Json JsonHelper::getJsonFromAssets(const std::string& path) {
   logInfo("JsonHelper.getJsonFromAssets -> Parse json from <" + path + ">", "json_helper");
   const auto file = assetPath(path);
@@ -29,14 +33,60 @@ Json JsonHelper::getJsonFromAssets(const std::string& path) {
   if (!in) throw std::runtime_error("cannot open asset " + path + " (" + file.string() + ")");
   std::stringstream buffer;
   buffer << in.rdbuf();
-  Json parsed;
-  try {
-    parsed = Json::parse(buffer.str());
-  } catch (const Json::parse_error& e) {
-    throw JsonDecodeError(path, std::string("not valid JSON: ") + e.what());
-  }
+  const Json parsed = parseJsonText(buffer.str(), path);
   if (!parsed.is_object()) throw JsonDecodeError(path, "expected a JSON object at the top");
   return parsed;
+}
+
+namespace {
+
+// The library's reason without its own prefix ("[json.exception.parse_error.101] parse error at
+// line 1, column 2: "), which the caller replaces by its own position.
+std::string parseReason(const Json::parse_error& e) {
+  const std::string what = e.what();
+  const auto column = what.find("column ");
+  const auto colon = what.find(": ", column == std::string::npos ? 0 : column);
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+// Line and column (both from 1) of the byte at `offset`.
+std::string positionOf(std::string_view text, std::size_t offset) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+struct TooDeep {};
+
+}  // namespace
+
+Json parseJsonText(std::string_view text, const std::string& source) {
+  const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxJsonDepth) {
+      throw TooDeep{};
+    }
+    return true;
+  };
+  try {
+    return Json::parse(text, limitDepth);
+  } catch (const TooDeep&) {
+    throw JsonDecodeError(source, "nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                      " levels, which no data file of this program needs");
+  } catch (const Json::parse_error& e) {
+    // e.byte counts from 1 and points just past the character that stopped the parser.
+    const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+    throw JsonDecodeError(source,
+                          "not valid JSON at " + positionOf(text, at) + ": " + parseReason(e));
+  }
 }
 
 std::string describeJsonValue(const Json& value) {

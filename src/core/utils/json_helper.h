@@ -24,11 +24,23 @@ class JsonDecodeError : public std::runtime_error {
   const std::string& problem() const noexcept { return problem_; }
   // The same error one level further out: "outer.path" or "outer[i].path".
   JsonDecodeError under(std::string_view outer) const;
+  // The same error in the named file: "file: path: problem".
+  JsonDecodeError inFile(std::string_view file) const;
 
  private:
   std::string path_;
   std::string problem_;
 };
+
+// Deepest nesting any JSON input may have. The shipped formats need fewer than ten levels; a
+// deeper document is refused before anything walks it recursively (dumping it into the log, or
+// destroying it, would otherwise exhaust the stack).
+inline constexpr int kMaxJsonDepth = 100;
+
+// Parses `text`, the contents of `source` (a file name, or what the text is), as JSON. Throws
+// JsonDecodeError naming `source`: where parsing stopped (line and column) and why, or that the
+// nesting goes deeper than kMaxJsonDepth.
+Json parseJsonText(std::string_view text, const std::string& source);
 
 class JsonHelper {
  public:

@@ -33,7 +33,15 @@ FileReadResult QtFileStore::readAll(const std::string& path) {
 
 FileWriteResult QtFileStore::writeAll(const std::string& path,
                                       std::span<const std::uint8_t> bytes) {
-  QSaveFile file(QString::fromStdString(path));
+  const QString name = QString::fromStdString(path);
+  // Saving replaces the file by a new one: a device node, a pipe or a folder in its place would be
+  // replaced too, so only a regular file (or a link to one) is ever overwritten.
+  const QFileInfo target(name);
+  if (target.exists() && !target.isFile()) {
+    return FileWriteResult::failure(
+        writeError(path, target.isDir() ? "Is a directory" : "Not a regular file"));
+  }
+  QSaveFile file(name);
   if (!file.open(QIODevice::WriteOnly)) {
     return FileWriteResult::failure(writeError(path, file.errorString()));
   }

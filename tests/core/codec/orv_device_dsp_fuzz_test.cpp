@@ -157,6 +157,9 @@ TEST(CodecFuzz, DecoderAndEncoderFailOnlyWithCodecErrors) {
     OrvDeviceDsp damaged = shipped.device;
     if (coin(rng)) damageModel(damaged, rng);
     expectOnlyCodecErrors(what + " encode", [&] { damaged.encodeImage(layout, plan); });
+    // The value form too: encodeImage refuses a renamed layout before the encoder sees it.
+    expectOnlyCodecErrors(what + " encode values",
+                          [&] { damaged.fromDeviceToBuffer(layout, plan); });
     if (::testing::Test::HasFailure()) return;
   }
 }

@@ -485,13 +485,15 @@ TEST_F(DeviceManagerBlocTest, LoadedFileComesBackBehindFillerBytesWithReleasesCl
   EXPECT_TRUE(notices.empty());
 }
 
-TEST_F(DeviceManagerBlocTest, FileTooShortForTheReleaseFieldsIsAbandonedAndTheScreenIsTold) {
+TEST_F(DeviceManagerBlocTest, FileShorterThanTheImageIsAbandonedAndTheScreenIsTold) {
   const OrvDeviceDsp device = description(4210, IxaUsbDefaults());
   const cfg_version& version = versionOf(device);
   const auto needed = static_cast<std::size_t>(std::max(version.relFW, version.relHW) + 1);
   const auto image = imageOf(device);
   std::vector<std::uint8_t> longer = image;
   longer.resize(image.size() + 100, 0x33);
+  std::vector<std::uint8_t> oneShort = image;
+  oneShort.pop_back();
   const struct {
     const char* what;
     std::vector<std::uint8_t> file;
@@ -499,7 +501,9 @@ TEST_F(DeviceManagerBlocTest, FileTooShortForTheReleaseFieldsIsAbandonedAndTheSc
   } cases[] = {
       {"empty file", {}, false},
       {"one byte short of the release fields", std::vector<std::uint8_t>(needed - 1, 7), false},
-      {"just long enough for the release fields", std::vector<std::uint8_t>(needed, 7), true},
+      {"just long enough for the release fields", std::vector<std::uint8_t>(needed, 7), false},
+      {"the image without its last byte", oneShort, false},
+      {"exactly the image", image, true},
       {"longer than the image", longer, true},
   };
   for (const auto& c : cases) {
@@ -523,6 +527,124 @@ TEST_F(DeviceManagerBlocTest, FileTooShortForTheReleaseFieldsIsAbandonedAndTheSc
       EXPECT_EQ(notices[0].path, path);
     }
   }
+}
+
+// A file of another model, or one that is no configuration image of this layout, would show
+// garbage as valid settings that a WRITE then sends: LOAD refuses it and says why.
+TEST_F(DeviceManagerBlocTest, FileOfAnotherModelOrWithoutEndMarkerIsRefusedNamingTheReason) {
+  const OrvDeviceDsp shown = description(4210, IxaUsbDefaults());
+  const cfg_version& version = versionOf(shown);
+  ASSERT_TRUE(version.model);
+  std::vector<std::uint8_t> otherModel = imageOf(shown);
+  otherModel[static_cast<std::size_t>(*version.model)] ^= 0x01;
+  std::vector<std::uint8_t> noEnd = imageOf(shown);
+  noEnd.back() = 0;
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> file;
+    NoticeKind kind;
+    std::string reason;
+  } cases[] = {
+      {"model byte of another model", otherModel, NoticeKind::ConfigNotLoaded, "another model"},
+      {"end marker missing", noEnd, NoticeKind::ConfigNotLoaded, "no end marker"},
+      {"the image of model 44", imageOf(description(44, IxaUsbDefaults())),
+       NoticeKind::ConfigWrongDataSize, "bytes, the layout " + version.name + " needs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    notices.clear();
+    const std::string path = folder.file("foreign.txt");
+    writeBytes(path, c.file);
+    chooser->setAnswer(path);
+    run(LoadDevice{4210, {}, {}});  // leave Idle, so the next event's Idle shows
+    EXPECT_EQ(run(LoadDeviceFileConfig{shown}), (States{kIdle}));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, c.kind);
+    EXPECT_EQ(notices[0].path, path);
+    EXPECT_NE(notices[0].error.find(c.reason), std::string::npos) << notices[0].error;
+  }
+}
+
+// SAVE encodes with the plan the model selects; LOAD decodes with the plan the file names. A
+// model on any plan comes back with the same slots, whatever plan the description starts on.
+TEST_F(DeviceManagerBlocTest, SaveThenLoadKeepsTheSlotsOnEveryPlanForEveryShippedModel) {
+  const auto& plans = shippedPlans().plans;
+  const struct {
+    const CustomDefaults& flavor;
+    std::int64_t description;
+  } cases[] = {
+      {IxaUsbDefaults(), 4210}, {IxaUsbDefaults(), 2410}, {IxaUsbDefaults(), 4410},
+      {IxaUsbDefaults(), 44},   {IxaUsbDefaults(), 440},  {DummyDefaults(), 32},
+      {DummyDefaults(), 48},    {DummyDefaults(), 480},
+  };
+  for (const auto& c : cases) {
+    makeBloc(c.flavor);
+    for (std::size_t p = 0; p < plans.size(); ++p) {
+      SCOPED_TRACE("description " + std::to_string(c.description) + " on plan " +
+                   std::to_string(p));
+      auto shown = std::make_shared<OrvDeviceDsp>(description(c.description, c.flavor));
+      if (!versionOf(*shown).chplan) continue;
+      shown->extras.plans.value = static_cast<std::int64_t>(p);
+      Slot& slot = shown->slots.at(0);
+      slot.enable = true;
+      slot.inIndex = 3;
+      slot.outIndex = plans[p].uhf.upper - 1;
+      const Slot sent = slot;
+
+      const std::string path = folder.file("plan.txt");
+      chooser->setAnswer(path);
+      run(MakeDeviceFileConfig{shown});
+      ASSERT_EQ(notices.back().kind, NoticeKind::ConfigSaved);
+      run(LoadDeviceFileConfig{*shown});
+      const auto* config = states.back().as<DeviceManagerStateConfigLoaded>();
+      ASSERT_NE(config, nullptr);
+      const RouteArgs args = argsFor(OrvDevice{shown->name, c.description, shown->type});
+      ASSERT_EQ(run(LoadDevice{shown->deviceId, config->buffer, args}),
+                (States{kIdle, kLoading, kLoaded}));
+      const Slot& back = lastLoaded()->slots.at(0);
+      EXPECT_EQ(lastLoaded()->extras.plans.value, static_cast<std::int64_t>(p));
+      EXPECT_EQ(back.enable, sent.enable);
+      EXPECT_EQ(back.inNum, sent.inNum);
+      EXPECT_EQ(back.inIndex, sent.inIndex);
+      EXPECT_EQ(back.outIndex, sent.outIndex);
+    }
+  }
+}
+
+TEST_F(DeviceManagerBlocTest, ModelWhoseLayoutIsUnknownIsNeitherSavedNorLoaded) {
+  auto shown = std::make_shared<OrvDeviceDsp>(description(4210, IxaUsbDefaults()));
+  shown->cfgversion = "versione9";
+  chooser->setAnswer(folder.file("config.txt"));
+  EXPECT_EQ(run(MakeDeviceFileConfig{shown}), (States{kIdle}));
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].kind, NoticeKind::ConfigNotSaved);
+  EXPECT_NE(notices[0].error.find("unknown layout \"versione9\""), std::string::npos)
+      << notices[0].error;
+  EXPECT_TRUE(folder.entries().empty());
+
+  writeBytes(folder.file("config.txt"), imageOf(description(4210, IxaUsbDefaults())));
+  run(LoadDevice{4210, {}, {}});
+  EXPECT_EQ(run(LoadDeviceFileConfig{*shown}), (States{kIdle}));
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1].kind, NoticeKind::ConfigNotLoaded);
+}
+
+TEST_F(DeviceManagerBlocTest, BrokenDescriptionEndsInAnErrorNamingTheFileAndTheReason) {
+  TempFolder root;
+  std::filesystem::create_directories(root.path() / "assets");
+  std::filesystem::copy(std::filesystem::path(IXA_TEST_ASSET_ROOT) / "assets" / "configs",
+                        root.path() / "assets" / "configs",
+                        std::filesystem::copy_options::recursive);
+  const auto descriptionFile = root.path() / "assets/configs/devs/ixa/4210.json";
+  Json json = Json::parse(std::ifstream(descriptionFile));
+  json["outputs"][0]["slope"]["max"] = "high";
+  std::ofstream(descriptionFile) << json.dump();
+  setAssetRoot(root.path());
+
+  ASSERT_EQ(run(LoadDevice{4210, {}, {}}), (States{kIdle, kLoading, kError}));
+  const std::string& reason = states.back().as<DeviceManagerStateError>()->reason;
+  EXPECT_NE(reason.find("assets/configs/devs/ixa/4210.json"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("outputs[0].slope.max"), std::string::npos) << reason;
 }
 
 TEST_F(DeviceManagerBlocTest, CancelledOrUnreadableFileLoadEmitsNothingMore) {

@@ -117,7 +117,7 @@ TEST(OrvDeviceGetFromJsonAsset, UnreadableFileOrInvalidHeadYieldsNothing) {
   }
 }
 
-TEST(OrvDeviceGetFromJsonAsset, InvalidDspPartReachesTheCaller) {
+TEST(OrvDeviceGetFromJsonAsset, InvalidDspPartReachesTheCallerNamingTheFile) {
   TempAssetRoot assets;
   Json json = validDescription();
   json["inputs"][1]["att"]["min"] = 8.0;
@@ -127,7 +127,10 @@ TEST(OrvDeviceGetFromJsonAsset, InvalidDspPartReachesTheCaller) {
     (void)OrvDevice::getFromJsonAsset("assets/configs/devs/4.json", IxaUsbDefaults());
     ADD_FAILURE() << "no error";
   } catch (const JsonDecodeError& e) {
-    EXPECT_STREQ(e.what(), "inputs[1].att.min: expected an integer, got real 8.0");
+    // The error names the file as well as the key.
+    EXPECT_STREQ(
+        e.what(),
+        "assets/configs/devs/ixa/4.json: inputs[1].att.min: expected an integer, got real 8.0");
   }
 }
 

@@ -2,6 +2,7 @@
 // What every FileStore must do, run against each implementation: include this in exactly one
 // test source per test program and instantiate FileStoreContract with a factory.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,18 @@ TEST_P(FileStoreContract, FailedWriteReportsThePathAndCreatesNothing) {
     EXPECT_EQ(bytesOnDisk(folder.file("plain-file")),
               (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
   }
+}
+
+// Saving replaces the target by a new file; a pipe or a device node in its place must stay.
+TEST_P(FileStoreContract, WriteRefusesATargetThatIsNotARegularFile) {
+  const std::string pipe = folder.file("pipe");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const FileWriteResult result = store->writeAll(pipe, std::vector<std::uint8_t>{1, 2});
+  EXPECT_FALSE(result);
+  EXPECT_NE(result.error.find(pipe), std::string::npos) << result.error;
+  EXPECT_NE(result.error.find("Not a regular file"), std::string::npos) << result.error;
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_EQ(folder.entries(), std::set<std::string>{"pipe"});
 }
 
 TEST_P(FileStoreContract, ReadOfMissingFileOrFolderFailsNamingThePath) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,58 @@ TEST(ChannelPlansJson, RealsAcceptIntegersButIntegersRejectReals) {
       EXPECT_EQ(e.path(), c.path) << c.what;
     }
   }
+}
+
+// Numbers no region has: each must be refused on load, naming the plan and the key, before a
+// lookup table is built from it (2^63-1 overflowed the labels, 10^7 channels took minutes, 10^9
+// exhausted memory).
+TEST(ChannelPlansJson, ExtremeNumbersAreRefusedNamingThePlanAndTheKey) {
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> spoil;
+    std::string path;
+  };
+  const std::vector<Case> cases = {
+      {"label number 2^63-1", [](Json& p) { p["uhf"]["floor"] = INT64_MAX; }, "plans[1].uhf.floor"},
+      {"negative label number", [](Json& p) { p["vhf"]["floor"] = -1; }, "plans[1].vhf.floor"},
+      {"ten million channels", [](Json& p) { p["uhf"]["upper"] = 10000000; }, "plans[1].uhf.upper"},
+      {"a billion channels", [](Json& p) { p["uhf"]["upper"] = 1000000000; }, "plans[1].uhf.upper"},
+      {"more channels than one byte holds", [](Json& p) { p["uhf"]["upper"] = 255; },
+       "plans[1].uhf.upper"},
+      {"upper below lower", [](Json& p) { p["vhf"]["upper"] = -1; }, "plans[1].vhf.upper"},
+      {"zero spacing", [](Json& p) { p["uhf"]["freqStep"] = 0; }, "plans[1].uhf.freqStep"},
+      {"negative spacing", [](Json& p) { p["vhf"]["freqStep"] = -7; }, "plans[1].vhf.freqStep"},
+      {"huge spacing", [](Json& p) { p["vhf"]["freqStep"] = INT64_MAX; }, "plans[1].vhf.freqStep"},
+      {"negative start", [](Json& p) { p["uhf"]["freqStart"] = -474; }, "plans[1].uhf.freqStart"},
+      {"start beyond any band", [](Json& p) { p["uhf"]["freqStart"] = 1e300; },
+       "plans[1].uhf.freqStart"},
+      {"DAB edges reversed",
+       [](Json& p) {
+         p["dab"]["values"] = {240, 174};
+       },
+       "plans[1].dab.values"},
+      {"one DAB edge", [](Json& p) { p["dab"]["values"] = {174}; }, "plans[1].dab.values"},
+      {"DAB index apart from VHF", [](Json& p) { p["dab"]["index"] = 20; }, "plans[1].dab.index"},
+      {"UHF apart from DAB", [](Json& p) { p["uhf"]["lower"] = 12; }, "plans[1].uhf.lower"},
+      {"LTE limit beyond the plan", [](Json& p) { p["lte"]["index4G"] = 300; },
+       "plans[1].lte.index4G"},
+  };
+  for (const auto& c : cases) {
+    Json file{{"plans", {europePlan(0), europePlan(1)}}};
+    c.spoil(file["plans"][1]);
+    try {
+      Channel_Plans::fromJson(file);
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const JsonDecodeError& e) {
+      EXPECT_EQ(e.path(), c.path) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find("(plan EUROPE)"), std::string::npos) << e.what();
+    }
+  }
+  // The widest plan the layouts can hold is still accepted.
+  Json widest = europePlan(0);
+  widest["uhf"]["upper"] = 254;
+  widest["lte"]["index4G"] = 254;
+  EXPECT_EQ(Plan::fromJson(widest).buildLookUpTable().size(), 255u);
 }
 
 TEST(ChannelPlansJson, ToJsonReadsBackToTheSamePlans) {
