@@ -2,18 +2,33 @@
 // standard error; exit status 0 on success, 1 with one error line otherwise.
 #include <filesystem>
 #include <iostream>
+#include <ostream>
 
 #include "command_registry.h"
+#include "utils/app_version.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 
 namespace {
 
-void printUsage() {
-  std::cerr << "usage: dsptool COMMAND [ARGS]\n";
+// The help text is also the source of the manual page (help2man) and of the shell completion,
+// which read the "  dsptool NAME USAGE" lines: keep that shape.
+void printUsage(std::ostream& out) {
+  out << "Usage: dsptool COMMAND [ARGS]\n"
+         "  or:  dsptool --help | --version\n"
+         "Reads, converts and checks amplifier configurations and the shipped data from the\n"
+         "command line. Results go to standard output, log lines to standard error.\n"
+         "\n"
+         "Commands:\n";
   for (const auto& [name, command] : dsptool::commands()) {
-    std::cerr << "  dsptool " << name << (command.usage.empty() ? "" : " ") << command.usage << '\n';
+    out << "  dsptool " << name << (command.usage.empty() ? "" : " ") << command.usage << '\n';
   }
+  out << "\n"
+         "Options:\n"
+         "  -h, --help     show this help and exit\n"
+         "  -V, --version  show the version and exit\n"
+         "\n"
+         "Exit status: 0 on success, 1 with a one-line error on standard error otherwise.\n";
 }
 
 std::filesystem::path executableDir(const char* argv0) {
@@ -28,14 +43,22 @@ std::filesystem::path executableDir(const char* argv0) {
 int main(int argc, char** argv) {
   ixa::setLogSink([](ixa::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
   if (argc < 2) {
-    printUsage();
+    printUsage(std::cerr);
     return 1;
   }
   const std::string name = argv[1];
+  if (name == "--help" || name == "-h") {
+    printUsage(std::cout);
+    return 0;
+  }
+  if (name == "--version" || name == "-V") {
+    std::cout << "dsptool " << ixa::kAppVersion << '\n';
+    return 0;
+  }
   const auto it = dsptool::commands().find(name);
   if (it == dsptool::commands().end()) {
     std::cerr << "dsptool: unknown command " << name << '\n';
-    printUsage();
+    printUsage(std::cerr);
     return 1;
   }
   try {
