@@ -1,8 +1,10 @@
 // dsptool: the command-line face of the core. Results on standard output, log lines on
 // standard error; exit status 0 on success, 1 with one error line otherwise.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <ostream>
+#include <string>
 
 #include "command_registry.h"
 #include "utils/app_version.h"
@@ -12,8 +14,10 @@
 namespace {
 
 // The help text is also the source of the manual page (help2man) and of the shell completion,
-// which read the "  dsptool NAME USAGE" lines: keep that shape.
+// which read the command table ("  NAME  USAGE" lines after "Commands:"): keep that shape.
 void printUsage(std::ostream& out) {
+  std::size_t width = 0;
+  for (const auto& entry : dsptool::commands()) width = std::max(width, entry.first.size());
   out << "Usage: dsptool COMMAND [ARGS]\n"
          "  or:  dsptool --help | --version\n"
          "Reads, converts and checks amplifier configurations and the shipped data from the\n"
@@ -21,14 +25,16 @@ void printUsage(std::ostream& out) {
          "\n"
          "Commands:\n";
   for (const auto& [name, command] : dsptool::commands()) {
-    out << "  dsptool " << name << (command.usage.empty() ? "" : " ") << command.usage << '\n';
+    out << "  " << name << std::string(width - name.size() + 2, ' ')
+        << (command.usage.empty() ? "(no arguments)" : command.usage) << '\n';
   }
   out << "\n"
          "Options:\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"
          "\n"
-         "Exit status: 0 on success, 1 with a one-line error on standard error otherwise.\n";
+         "Exit status:\n"
+         "  0 on success; 1 with a one-line error on standard error otherwise.\n";
 }
 
 std::filesystem::path executableDir(const char* argv0) {
