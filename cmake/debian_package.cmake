@@ -17,8 +17,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "electronics")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${IXA_HOMEPAGE_URL}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-IXA USB reads the configuration memory of a programmable terrestrial-TV
+set(CPACK_PACKAGE_DESCRIPTION "IXA USB reads the configuration memory of a programmable terrestrial-TV
 amplifier through the maker's USB programmer, shows its inputs, channel
 filters, outputs and extra functions, and writes the edited configuration
 back, guarded by the device's passwords. Configurations are saved to files

@@ -25,8 +25,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 depends=$(field Depends)
 echo "Depends: $depends"
+names=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for dep in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libusb-1.0-0 qt6-qpa-plugins; do
-  grep -qE "(^|, )$dep( \(|,|$)" <<<"$depends" || fail "Depends lacks $dep"
+  grep -qxF "$dep" <<<"$names" || fail "Depends lacks $dep"
 done
 grep -q "(>= " <<<"$depends" || fail "Depends carries no versions: not computed from the binaries"
 

@@ -48,13 +48,14 @@ case $build_type in
 esac
 
 # Runs a command as a user would: a clean environment, no display, the working folder outside
-# the checkout, and the source and build folders hidden behind empty file systems.
+# the checkout, and the build and source folders hidden behind empty file systems (the build
+# first: it may lie inside the source folder).
 expected_versions=$("$build/bin/dsptool" versions 2>/dev/null)
 [ -n "$expected_versions" ] || fail "the build's dsptool lists no layout versions"
 mkdir -p "$tmp/home" "$tmp/run" && chmod 700 "$tmp/run"
 hide=()
 if unshare -rm true 2>/dev/null; then
-  hide=(unshare -rm sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 && exec "$@"' hide "$src" "$build")
+  hide=(unshare -rm sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 && exec "$@"' hide "$build" "$src")
 else
   echo "note: user namespaces unavailable, the source tree stays visible"
 fi
