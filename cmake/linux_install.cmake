@@ -84,14 +84,15 @@ endforeach()
 
 # Manual pages: help2man turns each program's --help and --version into roff, so the pages
 # always say what the programs say. ixa-usb is a Qt program: it answers without a display on
-# the offscreen platform. The time limit turns a program that opens its window instead of
-# answering into a build error rather than a hung build.
+# the offscreen platform. Leak reports of a sanitized build would fail the run, so they are off.
+# The time limit turns a program that opens its window instead of answering into a build error
+# rather than a hung build.
 set(IXA_MAN_PAGES "")
 function(ixa_man_page target name)
   set(page ${IXA_PACKAGING_OUT}/man/${target}.1)
   add_custom_command(OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${IXA_PACKAGING_OUT}/man
-    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
             timeout 60 ${IXA_HELP2MAN} --no-info --section=1 --name=${name}
             --include=${IXA_PACKAGING_DIR}/${target}.h2m --output=${page} $<TARGET_FILE:${target}>
     COMMAND gzip -9nf ${page}
