@@ -36,7 +36,9 @@ desktop=$usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx "Exec=ixa-usb" "$desktop" || fail "desktop entry does not start ixa-usb"
 grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry does not name the installed icon"
+# The metadata, and with validate-tree also the desktop entry it launches.
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"
+appstreamcli validate-tree --no-net "$tmp/root" || fail "appstreamcli validate-tree"
 
 # No path of this checkout is compiled or written into what is installed. Debug builds keep
 # the source paths of their assertions, so only optimised builds are held to it.
