@@ -49,9 +49,9 @@ case $build_type in
     ;;
 esac
 
-# Runs a command as a user would: a clean environment, no display, the working folder outside
-# the checkout, and the build and source folders hidden behind empty file systems (the build
-# first: it may lie inside the source folder).
+# Runs a command as a user would, within two minutes: a clean environment, no display, the
+# working folder outside the checkout, and the build and source folders hidden behind empty
+# file systems (the build first: it may lie inside the source folder).
 expected_versions=$("$build/bin/dsptool" versions 2>/dev/null)
 [ -n "$expected_versions" ] || fail "the build's dsptool lists no layout versions"
 mkdir -p "$tmp/home" "$tmp/run" && chmod 700 "$tmp/run"
@@ -63,13 +63,13 @@ else
 fi
 run() {
   (cd "$tmp" && env -i PATH="$usr/bin:/usr/bin:/bin" HOME="$tmp/home" XDG_RUNTIME_DIR="$tmp/run" \
-    LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "${hide[@]}" "$@")
+    LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen timeout 120 "${hide[@]}" "$@")
 }
 [ "$(run dsptool --version)" = "dsptool $version" ] || fail "dsptool --version: $(run dsptool --version)"
 [ "$(run dsptool versions 2>/dev/null)" = "$expected_versions" ] || fail "installed dsptool versions"
 [ "$(run ixa-usb --version 2>/dev/null)" = "ixa-usb $version" ] ||
   fail "ixa-usb --version: $(run ixa-usb --version 2>&1)"
-run timeout 120 ixa-usb --screenshot "$tmp/shot.png" >"$tmp/shot.log" 2>&1 ||
+run ixa-usb --screenshot "$tmp/shot.png" >"$tmp/shot.log" 2>&1 ||
   { cat "$tmp/shot.log"; fail "ixa-usb --screenshot"; }
 file -b "$tmp/shot.png" | grep -q "PNG image data" || fail "the screenshot is not a PNG"
 
