@@ -9,11 +9,13 @@
 #include "devices_browser/orv_device_list.h"
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
+#include "platform/usb/demo_launcher.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "ui/app/app.h"
 #include "ui/app/program_options.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/screenshot.h"
+#include "utils/app_version.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 #include "utils/global_var.h"
@@ -27,13 +29,24 @@ int fail(int code, const std::string& message) {
   return code;
 }
 
+QString fromView(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --demo hands this process over to the demo host before anything starts libusb.
+  try {
+    ixa::demo::restartAsDemoIfAsked(argc, argv);
+  } catch (const std::exception& e) {
+    return fail(1, std::string("cannot start the demo: ") + e.what());
+  }
   // 1. The toolkit first, so platform services are usable before the first frame.
   QApplication app(argc, argv);
   QApplication::setApplicationName("ixa-usb");
-  QApplication::setApplicationVersion(QStringLiteral(IXA_VERSION));
+  QApplication::setApplicationVersion(fromView(ixa::kAppVersion));
+  QGuiApplication::setDesktopFileName(fromView(ixa::kAppId));
 
   const ixa::ui::ParsedOptions parsed = ixa::ui::parseProgramOptions(QApplication::arguments());
   if (!parsed.options) {

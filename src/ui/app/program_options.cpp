@@ -24,7 +24,11 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("Save the window as a PNG file once the first page (and, with --device, the "
                      "device) is drawn, then exit."),
       QStringLiteral("FILE"));
-  parser.addOptions({flavour, device, screenshot});
+  // Taken by the entry point before parsing; listed here so that --help tells of it.
+  const QCommandLineOption demo(
+      QStringLiteral("demo"),
+      QStringLiteral("Start with a simulated USB programmer plugged in (needs umockdev)."));
+  parser.addOptions({flavour, device, screenshot, demo});
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
