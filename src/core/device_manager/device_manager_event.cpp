@@ -33,7 +33,7 @@ std::string LoadDeviceFileConfig::toString() const {
 }
 
 std::string DeviceManagerEvent::toString() const {
-  return std::visit([](const auto& event) { return event.toString(); }, value_);
+  return std::visit([](const auto& event) { return event.toString(); }, value());
 }
 
 }  // namespace ixa

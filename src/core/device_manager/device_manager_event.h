@@ -13,6 +13,7 @@
 
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
+#include "utils/one_of.h"
 
 namespace ixa {
 
@@ -71,26 +72,13 @@ struct LoadDeviceFileConfig {
   bool operator==(const LoadDeviceFileConfig&) const = default;
 };
 
-class DeviceManagerEvent {
+class DeviceManagerEvent : public OneOf<LoadDevice, LoadDeviceUSB, MakeDevicePdfConfig,
+                                        MakeDeviceFileConfig, LoadDeviceFileConfig> {
  public:
-  using Value = std::variant<LoadDevice, LoadDeviceUSB, MakeDevicePdfConfig, MakeDeviceFileConfig,
-                             LoadDeviceFileConfig>;
-
-  template <typename E>
-  requires std::is_constructible_v<Value, E&&> DeviceManagerEvent(E&& event)
-      : value_(std::forward<E>(event)) {}  // NOLINT: events convert implicitly
-
-  const Value& value() const noexcept { return value_; }
-  template <typename E>
-  const E* as() const noexcept {
-    return std::get_if<E>(&value_);
-  }
+  using OneOf::OneOf;
 
   std::string toString() const;
   bool operator==(const DeviceManagerEvent&) const = default;
-
- private:
-  Value value_;
 };
 
 }  // namespace ixa

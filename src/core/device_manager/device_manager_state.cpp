@@ -21,7 +21,7 @@ std::string textOf(const DeviceManagerStateConfigLoaded&) {
 }  // namespace
 
 std::string DeviceManagerState::toString() const {
-  return std::visit([](const auto& state) { return textOf(state); }, value_);
+  return std::visit([](const auto& state) { return textOf(state); }, value());
 }
 
 }  // namespace ixa

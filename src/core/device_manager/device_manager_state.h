@@ -14,6 +14,7 @@
 #include "models/orv_device_dsp.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
+#include "utils/one_of.h"
 
 namespace ixa {
 
@@ -66,34 +67,17 @@ struct DeviceManagerStateConfigLoaded {
   bool operator==(const DeviceManagerStateConfigLoaded&) const { return true; }
 };
 
-class DeviceManagerState {
- public:
-  using Value =
-      std::variant<DeviceManagerStateIdle, DeviceManagerStateLoading, DeviceManagerStateLoaded,
+class DeviceManagerState
+    : public OneOf<DeviceManagerStateIdle, DeviceManagerStateLoading, DeviceManagerStateLoaded,
                    DeviceManagerStateError, DeviceManagerStateWrongDevice,
-                   DeviceManagerStatePdfCreated, DeviceManagerStateConfigLoaded>;
-
+                   DeviceManagerStatePdfCreated, DeviceManagerStateConfigLoaded> {
+ public:
+  using OneOf::OneOf;
   DeviceManagerState() = default;  // DeviceManagerStateIdle
-  template <typename S>
-  requires std::is_constructible_v<Value, S&&> DeviceManagerState(S&& state)
-      : value_(std::forward<S>(state)) {}  // NOLINT: states convert implicitly
-
-  const Value& value() const noexcept { return value_; }
-  template <typename S>
-  bool is() const noexcept {
-    return std::holds_alternative<S>(value_);
-  }
-  template <typename S>
-  const S* as() const noexcept {
-    return std::get_if<S>(&value_);
-  }
 
   // "DeviceManagerStateIdle", "DeviceManagerStateLoaded { DeviceManagerStateLoaded }", ...
   std::string toString() const;
   bool operator==(const DeviceManagerState&) const = default;
-
- private:
-  Value value_;
 };
 
 }  // namespace ixa

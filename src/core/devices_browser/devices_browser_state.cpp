@@ -17,7 +17,7 @@ std::string DevicesBrowserState::toString() const {
       return "DevicesBrowserStateLoadFailed { DevicesBrowserStateLoadFailed }";
     }
   };
-  return std::visit(Text{}, value_);
+  return std::visit(Text{}, value());
 }
 
 }  // namespace ixa

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "devices_browser/orv_device_list.h"
+#include "utils/one_of.h"
 
 namespace ixa {
 
@@ -28,31 +29,15 @@ struct DevicesBrowserStateLoadFailed {
   bool operator==(const DevicesBrowserStateLoadFailed&) const = default;
 };
 
-class DevicesBrowserState {
+class DevicesBrowserState : public OneOf<DevicesBrowserStateIdle, DevicesBrowserStateLoading,
+                                         DevicesBrowserStateLoaded, DevicesBrowserStateLoadFailed> {
  public:
-  using Value = std::variant<DevicesBrowserStateIdle, DevicesBrowserStateLoading,
-                             DevicesBrowserStateLoaded, DevicesBrowserStateLoadFailed>;
-
+  using OneOf::OneOf;
   DevicesBrowserState() = default;  // DevicesBrowserStateIdle
-  template <typename S>
-  requires std::is_constructible_v<Value, S&&> DevicesBrowserState(S&& state)
-      : value_(std::forward<S>(state)) {}  // NOLINT: states convert implicitly
-
-  template <typename S>
-  bool is() const noexcept {
-    return std::holds_alternative<S>(value_);
-  }
-  template <typename S>
-  const S* as() const noexcept {
-    return std::get_if<S>(&value_);
-  }
 
   // "DevicesBrowserStateIdle", "DevicesBrowserStateLoaded { DevicesBrowserStateLoaded }", ...
   std::string toString() const;
   bool operator==(const DevicesBrowserState&) const = default;
-
- private:
-  Value value_;
 };
 
 }  // namespace ixa

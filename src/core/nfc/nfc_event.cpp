@@ -17,6 +17,6 @@ constexpr std::array<std::string_view, std::variant_size_v<NfcEvent::Value>> kNa
 
 }  // namespace
 
-std::string NfcEvent::toString() const { return std::string(kNames.at(value_.index())); }
+std::string NfcEvent::toString() const { return std::string(kNames.at(value().index())); }
 
 }  // namespace ixa

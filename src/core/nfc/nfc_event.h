@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "utils/one_of.h"
+
 namespace ixa {
 
 // Device manager and factory screens, at creation.
@@ -113,31 +115,19 @@ struct NfcSessionStep {
   bool operator==(const NfcSessionStep&) const = default;
 };
 
-class NfcEvent {
+class NfcEvent : public OneOf<NfcEvent_StartSession, NfcEvent_StartReadSession,
+                              NfcEvent_StartWriteSession, NfcEvent_ReadDirect, NfcEvent_WriteDirect,
+                              NfcEvent_ReadForPsw, NfcEvent_SetUserPsw, NfcEvent_WriteHeldBack,
+                              NfcEvent_GoToWaitWrAck, NfcEvent_GoToIdle, NfcEvent_OpCanceledByUser,
+                              NfcEvent_ReadThroughZEPD, NfcEvent_WriteThroughZEPD,
+                              NfcEvent_StartSearchSession, NfcEvent_StartTestSession,
+                              NfcEvent_WaitReadValue, NfcEvent_ReadValue, NfcSessionStep> {
  public:
-  using Value = std::variant<
-      NfcEvent_StartSession, NfcEvent_StartReadSession, NfcEvent_StartWriteSession,
-      NfcEvent_ReadDirect, NfcEvent_WriteDirect, NfcEvent_ReadForPsw, NfcEvent_SetUserPsw,
-      NfcEvent_WriteHeldBack, NfcEvent_GoToWaitWrAck, NfcEvent_GoToIdle, NfcEvent_OpCanceledByUser,
-      NfcEvent_ReadThroughZEPD, NfcEvent_WriteThroughZEPD, NfcEvent_StartSearchSession,
-      NfcEvent_StartTestSession, NfcEvent_WaitReadValue, NfcEvent_ReadValue, NfcSessionStep>;
-
-  template <typename E>
-  requires std::is_constructible_v<Value, E&&> NfcEvent(E&& event)
-      : value_(std::forward<E>(event)) {}  // NOLINT: events convert implicitly
-
-  const Value& value() const noexcept { return value_; }
-  template <typename E>
-  const E* as() const noexcept {
-    return std::get_if<E>(&value_);
-  }
+  using OneOf::OneOf;
 
   // The event's name ("NfcEvent_ReadDirect").
   std::string toString() const;
   bool operator==(const NfcEvent&) const = default;
-
- private:
-  Value value_;
 };
 
 }  // namespace ixa

@@ -63,10 +63,10 @@ std::string fieldsOf(const NfcState_TestNfcOK& s) { return s.text; }
 
 }  // namespace
 
-std::string NfcState::name() const { return std::string(kNames.at(value_.index())); }
+std::string NfcState::name() const { return std::string(kNames.at(value().index())); }
 
 std::string NfcState::toString() const {
-  const std::string fields = std::visit([](const auto& s) { return fieldsOf(s); }, value_);
+  const std::string fields = std::visit([](const auto& s) { return fieldsOf(s); }, value());
   return fields.empty() ? name() : name() + " { " + fields + " }";
 }
 

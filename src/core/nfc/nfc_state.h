@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include "utils/one_of.h"
+
 namespace ixa {
 
 // Nothing running.
@@ -127,41 +129,24 @@ struct NfcState_ReadedTemp {
   bool operator==(const NfcState_ReadedTemp&) const = default;
 };
 
-class NfcState {
- public:
-  using Value =
-      std::variant<NfcState_Idle, NfcState_NotAvailable, NfcState_OpInProgress,
+class NfcState
+    : public OneOf<NfcState_Idle, NfcState_NotAvailable, NfcState_OpInProgress,
                    NfcState_ReadedContent, NfcState_ReadForPsw, NfcState_ReadForPsw_iOS,
                    NfcState_WrittenContent, NfcState_OpDone, NfcState_WrongDevice,
                    NfcState_UnKwnownError, NfcState_PreviousOpError, NfcState_CRCerror,
                    NfcState_CommKO, NfcState_TestNfc, NfcState_SearchNfc, NfcState_TestNfcOK,
                    NfcState_ChangeAlert, NfcState_DeviceFound, NfcState_DeviceUnknown,
                    NfcState_Timeout, NfcState_WrittenContentMaybe, NfcState_WrongDeviceToZEPD,
-                   NfcState_WaitReadedValue, NfcState_ReadedTemp>;
-
+                   NfcState_WaitReadedValue, NfcState_ReadedTemp> {
+ public:
+  using OneOf::OneOf;
   NfcState() = default;  // NfcState_Idle
-  template <typename S>
-  requires std::is_constructible_v<Value, S&&> NfcState(S&& state)
-      : value_(std::forward<S>(state)) {}  // NOLINT: states convert implicitly
-
-  const Value& value() const noexcept { return value_; }
-  template <typename S>
-  bool is() const noexcept {
-    return std::holds_alternative<S>(value_);
-  }
-  template <typename S>
-  const S* as() const noexcept {
-    return std::get_if<S>(&value_);
-  }
 
   // The state's name alone ("NfcState_CommKO").
   std::string name() const;
   // "NfcState_CommKO { OP CANCELED }", "NfcState_ReadedContent { 595 bytes }", ...
   std::string toString() const;
   bool operator==(const NfcState&) const = default;
-
- private:
-  Value value_;
 };
 
 }  // namespace ixa
