@@ -69,6 +69,12 @@ PcscCard::PcscCard(const PcscContext& context, const std::string& reader) : read
   }
 }
 
+void PcscCard::reset() {
+  const LONG rv = SCardReconnect(card_, SCARD_SHARE_SHARED, SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1,
+                                 SCARD_RESET_CARD, &protocol_);
+  if (rv != SCARD_S_SUCCESS) throw PcscError("cannot reset the tag on " + reader_, rv);
+}
+
 PcscCard::~PcscCard() { SCardDisconnect(card_, SCARD_LEAVE_CARD); }
 
 ApduResponse PcscCard::transmit(std::span<const std::uint8_t> apdu) const {

@@ -57,6 +57,9 @@ class PcscCard final {
   const std::string& reader() const noexcept { return reader_; }
   // The card's answer to reset.
   const std::vector<std::uint8_t>& atr() const noexcept { return atr_; }
+  // Resets the card and connects again (a card that was replaced in the reader answers only after
+  // a reset). Throws PcscError.
+  void reset();
   // Sends one command and returns the answer. Throws PcscError when it does not reach the card.
   ApduResponse transmit(std::span<const std::uint8_t> apdu) const;
 

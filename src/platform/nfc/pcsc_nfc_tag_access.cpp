@@ -250,23 +250,31 @@ void PcscNfcTagAccess::discover() {
   }
   if (withCard == nullptr) return;
   NfcTag tag;
-  try {
-    if (!device.context) device.context.emplace();
-    device.card = std::make_unique<PcscCard>(*device.context, withCard->name);
-    const PcscTagMemory memory(*device.card);
-    const std::string uid = memory.uid();
+  // A tag that was replaced between two looks of the service answers only after a reset.
+  constexpr int kAttempts = 2;
+  for (int attempt = 1;; ++attempt) {
     try {
-      tag.ndef = memory.readNdef();
-    } catch (const std::exception& e) {
-      logInfo(std::string("no readable NDEF message: ") + e.what(), kTag);
+      if (!device.context) device.context.emplace();
+      if (!device.card) device.card = std::make_unique<PcscCard>(*device.context, withCard->name);
+      if (attempt > 1) device.card->reset();
+      const PcscTagMemory memory(*device.card);
+      const std::string uid = memory.uid();
+      try {
+        tag.ndef = memory.readNdef();
+      } catch (const std::exception& e) {
+        logInfo(std::string("no readable NDEF message: ") + e.what(), kTag);
+      }
+      tag.data = std::string(nfc_tag_type::kTechnology) + " tag" +
+                 (uid.empty() ? "" : ", UID " + uid) + ", reader " + withCard->name;
+      break;
+    } catch (const PcscError& e) {
+      logWarning(e.what(), kTag);
+      if (e.serviceGone()) device.context.reset();
+      if (e.serviceGone() || attempt == kAttempts) {
+        device.card.reset();
+        return;
+      }
     }
-    tag.data = std::string(nfc_tag_type::kTechnology) + " tag" +
-               (uid.empty() ? "" : ", UID " + uid) + ", reader " + withCard->name;
-  } catch (const PcscError& e) {
-    logWarning(e.what(), kTag);
-    device.card.reset();
-    if (e.serviceGone()) device.context.reset();
-    return;
   }
   device.found = true;
   {

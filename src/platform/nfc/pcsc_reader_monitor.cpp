@@ -108,7 +108,8 @@ void PcscReaderMonitor::follow(PcscContext& context) {
       if ((state.dwEventState & (SCARD_STATE_UNKNOWN | SCARD_STATE_IGNORE)) != 0) relist = true;
       const bool present = (state.dwEventState & SCARD_STATE_PRESENT) != 0 &&
                            (state.dwEventState & SCARD_STATE_MUTE) == 0;
-      snapshot.readers.push_back({names[i], present});
+      snapshot.readers.push_back(
+          {names[i], present, static_cast<std::uint32_t>(state.dwEventState >> 16)});
       state.dwCurrentState = state.dwEventState & ~SCARD_STATE_CHANGED;
     }
     SCARD_READERSTATE& pnp = states.back();

@@ -4,6 +4,7 @@
 // reports each change as a snapshot. When the service is absent or stops it reports so and tries
 // again every second. Nothing here blocks the caller's thread.
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,8 @@ struct PcscReaderSnapshot {
   struct Reader {
     std::string name;
     bool cardPresent = false;
+    // Counts card insertions and removals, so that a card replaced between two looks is seen.
+    std::uint32_t cardEvents = 0;
     bool operator==(const Reader&) const = default;
   };
   bool serviceUp = false;
