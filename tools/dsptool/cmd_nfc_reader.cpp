@@ -135,6 +135,7 @@ class ReaderRun {
               << '\n';
     bloc_->add(std::move(event));
     const auto tagDeadline = std::chrono::steady_clock::now() + wait_;
+    timers_.postDelayed(wait_, [] {});  // wakes the loop when the wait for the tag is over
     const auto late = [&] {
       return !access_->found() && std::chrono::steady_clock::now() >= tagDeadline;
     };
