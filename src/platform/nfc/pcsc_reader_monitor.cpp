@@ -11,6 +11,9 @@ namespace {
 
 constexpr const char* kTag = "pcsc_nfc";
 constexpr std::chrono::seconds kServiceRetry{1};
+// The wait returns this often even without a change, so that a stop that came before the wait
+// began (SCardCancel wakes only a wait in progress) is seen.
+constexpr DWORD kWaitSliceMs = 500;
 
 }  // namespace
 
@@ -86,18 +89,20 @@ void PcscReaderMonitor::follow(PcscContext& context) {
       relist = false;
       if (names.empty()) report({true, {}});
     }
-    const LONG rv = SCardGetStatusChange(context.handle(), INFINITE, states.data(),
+    const LONG rv = SCardGetStatusChange(context.handle(), kWaitSliceMs, states.data(),
                                          static_cast<DWORD>(states.size()));
     {
       const std::scoped_lock lock(mutex_);
       if (stopping_) return;
     }
-    if (rv == static_cast<LONG>(SCARD_E_CANCELLED)) continue;
+    if (rv == static_cast<LONG>(SCARD_E_CANCELLED) || rv == static_cast<LONG>(SCARD_E_TIMEOUT)) {
+      continue;
+    }
     if (rv == static_cast<LONG>(SCARD_E_UNKNOWN_READER)) {
       relist = true;
       continue;
     }
-    if (rv != SCARD_S_SUCCESS && rv != static_cast<LONG>(SCARD_E_TIMEOUT)) {
+    if (rv != SCARD_S_SUCCESS) {
       logWarning("PC/SC service lost: " + pcscErrorText(rv), kTag);
       report({});
       return;
