@@ -2,6 +2,7 @@
 // An amplifier of the NFC flavour as the virtual card holds it: model 48 (layout versione5), its
 // image with hardware and firmware releases set and the passwords given, and the configuration
 // frame it publishes.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,11 +48,12 @@ struct AmplifierTag {
     const NfcGeneralHeader header(1, kModel, FlavorDefaults().customerId, 100, 1,
                                   NfcGeneralHeader::kDirectionAccepted,
                                   static_cast<std::int64_t>(image.size() + 2));
-    std::vector<std::uint8_t> bytes(header.headerBytes().begin(), header.headerBytes().end());
-    bytes.insert(bytes.end(), image.begin(), image.end());
+    std::vector<std::uint8_t> bytes(frameSize());
+    std::copy(header.headerBytes().begin(), header.headerBytes().end(), bytes.begin());
+    std::copy(image.begin(), image.end(), bytes.begin() + NfcGeneralHeader::kSize);
     const std::uint16_t crc = Crc16Helper::compute(image);
-    bytes.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
+    bytes[bytes.size() - 2] = static_cast<std::uint8_t>(crc & 0xFF);
+    bytes[bytes.size() - 1] = static_cast<std::uint8_t>(crc >> 8);
     return bytes;
   }
 

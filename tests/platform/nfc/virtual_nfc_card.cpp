@@ -18,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -142,11 +143,12 @@ class Card {
     answerRead_ = false;
     ixa::NfcGeneralHeader header(1, *o_.deviceId, o_.customer, 100, 1, 0xAA,
                                  static_cast<std::int64_t>(o_.image.size() + 2));
-    Bytes frame(header.headerBytes().begin(), header.headerBytes().end());
-    frame.insert(frame.end(), o_.image.begin(), o_.image.end());
+    Bytes frame(16 + o_.image.size() + 2);
+    std::copy(header.headerBytes().begin(), header.headerBytes().end(), frame.begin());
+    std::copy(o_.image.begin(), o_.image.end(), frame.begin() + 16);
     const std::uint16_t crc = ixa::Crc16Helper::compute(o_.image);
-    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+    frame[frame.size() - 2] = static_cast<std::uint8_t>(crc & 0xFF);
+    frame[frame.size() - 1] = static_cast<std::uint8_t>(crc >> 8);
     std::copy(frame.begin(), frame.end(), user());
   }
 
