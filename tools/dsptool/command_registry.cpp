@@ -50,8 +50,67 @@ std::map<std::string, Command>& commands() {
   return all;
 }
 
+namespace {
+
+// Commands as their units registered them, and the sub-commands other units added.
+std::map<std::string, Command>& baseCommands() {
+  static std::map<std::string, Command> all;
+  return all;
+}
+
+std::map<std::string, std::map<std::string, Command>>& subcommands() {
+  static std::map<std::string, std::map<std::string, Command>> all;
+  return all;
+}
+
+void addUnique(std::vector<std::string>& into, const std::vector<std::string>& more) {
+  for (const std::string& item : more) {
+    if (std::find(into.begin(), into.end(), item) == into.end()) into.push_back(item);
+  }
+}
+
+// The command the tool runs under `name`: the registered one, with its sub-commands in front.
+void rebuild(const std::string& name) {
+  const auto subs = subcommands().find(name);
+  const auto base = baseCommands().find(name);
+  if (subs == subcommands().end()) {
+    commands()[name] = base->second;
+    return;
+  }
+  Command merged = base != baseCommands().end() ? base->second : Command{};
+  for (const auto& [sub, command] : subs->second) {
+    merged.usage += (merged.usage.empty() ? "" : " | ") + sub + " " + command.usage;
+    addUnique(merged.valueOptions, command.valueOptions);
+    addUnique(merged.flagOptions, command.flagOptions);
+  }
+  merged.run = [name](const Args& args) {
+    const auto& subs = subcommands().at(name);
+    if (!args.positional().empty()) {
+      const auto sub = subs.find(args.positional().front());
+      if (sub != subs.end()) return sub->second.run(args);
+    }
+    const auto base = baseCommands().find(name);
+    if (base == baseCommands().end()) {
+      std::string known;
+      for (const auto& [word, command] : subs) known += (known.empty() ? "" : ", ") + word;
+      throw ToolError("unknown " + name + " command (" + known + ")");
+    }
+    return base->second.run(args);
+  };
+  commands()[name] = std::move(merged);
+}
+
+}  // namespace
+
 bool registerCommand(const std::string& name, Command command) {
-  commands()[name] = std::move(command);
+  baseCommands()[name] = std::move(command);
+  rebuild(name);
+  return true;
+}
+
+bool registerSubcommand(const std::string& name, const std::string& sub, Command command) {
+  subcommands()[name][sub] = std::move(command);
+  rebuild(name);
   return true;
 }
 

@@ -71,6 +71,10 @@ void writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& b
 
 std::map<std::string, Command>& commands();
 bool registerCommand(const std::string& name, Command command);
+// A sub-command of command `name` ("nfc read" beside "nfc frame"), for units that extend a command
+// another unit registers. The command's first word picks it; other words go to the command as
+// registered. Options of both are accepted. Independent of the order of registration.
+bool registerSubcommand(const std::string& name, const std::string& sub, Command command);
 
 // The model number at positional n: a whole number from 0 up. Being a number, it can only name
 // a description file, never a path elsewhere.
@@ -89,3 +93,6 @@ void selectFlavourOption(const Args& args);
 #define DSPTOOL_CAT(a, b) DSPTOOL_CAT2(a, b)
 #define DSPTOOL_COMMAND(name, ...) \
   static const bool DSPTOOL_CAT(dsptoolRegistered_, __LINE__) = ::dsptool::registerCommand(name, __VA_ARGS__)
+#define DSPTOOL_SUBCOMMAND(name, sub, ...)                        \
+  static const bool DSPTOOL_CAT(dsptoolRegistered_, __LINE__) = \
+      ::dsptool::registerSubcommand(name, sub, __VA_ARGS__)
