@@ -21,7 +21,7 @@ BusyIndicator::BusyIndicator(QWidget* page) : QWidget(page) {
   setAttribute(Qt::WA_ShowWithoutActivating);
   setFocusPolicy(Qt::NoFocus);
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(24, kArc + 28, 24, 16);
+  column->setContentsMargins(28, kArc + 30, 28, 18);
   label_ = new QLabel(this);
   label_->setObjectName("busyText");
   label_->setAlignment(Qt::AlignCenter);
@@ -75,8 +75,9 @@ void BusyIndicator::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x21, 0x21, 0x21, 0xE6));
+  painter.setBrush(QColor(0x21, 0x21, 0x21));
   painter.drawRoundedRect(rect(), 12, 12);
+  painter.setBrush(Qt::NoBrush);
   const QRectF arc((width() - kArc) / 2.0, 18, kArc, kArc);
   painter.setPen(QPen(QColor(255, 255, 255, 60), 5));
   painter.drawEllipse(arc);
