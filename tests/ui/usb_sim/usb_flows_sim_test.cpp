@@ -78,8 +78,9 @@ class UsbFlowsSimTest : public testing::Test {
 
   // Plugs a programmer holding `held`, then opens the device's screen and waits for its model.
   // With `unplugged`, the programmer is pulled out before the program looks at the bus.
+  // With `pushed`, the screen is opened from the catalogue, so that it can be left.
   void open(const Held& held, sim::SimulatedProgrammerOptions options = {},
-            bool unplugged = false) {
+            bool unplugged = false, bool pushed = false) {
     options.productId = static_cast<std::uint16_t>(kPid);
     programmer = std::make_unique<sim::SimulatedProgrammer>(options);
     programmer->setMemory(imageOf(held));
@@ -91,8 +92,13 @@ class UsbFlowsSimTest : public testing::Test {
     context.enumerator = &libusbEnumerator();
     context.makeDeviceFlows = deviceFlowsByKind({{OrvDeviceType::DSPUSB, makeUsbDeviceFlows}});
     app = makeApp(std::move(context));
-    app->start(std::string(kRouteDeviceManager),
-               {{kArgDevice, kDevice}, {kArgCustomValues, IxaUsbDefaults()}});
+    const RouteArgs args{{kArgDevice, kDevice}, {kArgCustomValues, IxaUsbDefaults()}};
+    if (pushed) {
+      app->start();
+      app->navigator().push(std::string(kRouteDeviceManager), args);
+    } else {
+      app->start(std::string(kRouteDeviceManager), args);
+    }
     screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(processUntil([&] { return screen->shownModel() != nullptr; }));
@@ -211,6 +217,7 @@ TEST_F(UsbFlowsSimTest, WriteWithoutTheFinalAcknowledgementShowsTheRedToastAndKe
   edited->inputs.at(1).att.value = 10;
 
   press(BottomBarAction::Write);
+  EXPECT_TRUE(processUntil([&] { return flows->busyIndicator()->text() == "WRITING DEVICE"; }));
   EXPECT_EQ(waitForEnd(), UsbFlowOutcome::WriteFailed);
 
   EXPECT_TRUE(toasts().contains("SOMETHING GONE WRONG"));
@@ -288,6 +295,7 @@ TEST_F(UsbFlowsSimTest, TheWindowKeepsWorkingDuringASlowReadAndASecondReadIsIgno
 
   // All of this happened while the transfer was still running.
   EXPECT_TRUE(flows->running());
+  EXPECT_FALSE(screen->body()->isEnabled()) << "the device could be edited under a transfer";
   EXPECT_GE(ticks - ticksAtStart, 10);
   EXPECT_TRUE(log.contains("_lmanual=")) << "the manual button's press was not handled";
 
@@ -298,6 +306,19 @@ TEST_F(UsbFlowsSimTest, TheWindowKeepsWorkingDuringASlowReadAndASecondReadIsIgno
   ASSERT_FALSE(received.empty());
   EXPECT_EQ(std::count(received.begin(), received.end(), received.front()), 1)
       << "the read command was sent twice";
+}
+
+TEST_F(UsbFlowsSimTest, LeavingTheScreenWhileThePadAsksTakesThePadAwayAndWritesNothing) {
+  open({.userPassword = 123}, {}, false, /*pushed=*/true);
+  const auto memory = programmer->memory();
+  press(BottomBarAction::Write);
+  ASSERT_TRUE(processUntil([&] { return pad() != nullptr; }));
+  QPointer<PasswordReqWidget> leftPad = pad();
+
+  ASSERT_TRUE(app->navigator().pop());
+  EXPECT_TRUE(processUntil([&] { return leftPad == nullptr; }));
+  QTest::qWait(200);
+  EXPECT_EQ(programmer->memory(), memory);
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ UsbDeviceFlowsBinding::UsbDeviceFlowsBinding(DeviceManagerScreen& screen, UsbCom
   callbacks.askPassword = [this](PasswordPrompt, const std::string& message,
                                  UsbFlowCallbacks::PasswordAnswer answer) {
     // The pad hands the number straight to the flow; it is never logged or kept here.
-    PasswordReqWidget::open(&screen_, QString::fromStdString(message), kPasswordDigits,
-                            std::move(answer));
+    pad_ = PasswordReqWidget::open(&screen_, QString::fromStdString(message), kPasswordDigits,
+                                   std::move(answer));
   };
   callbacks.toast = [this](const UsbFlowToast& toast) {
     showToast(&screen_, QString::fromStdString(toast.text),
@@ -64,7 +64,13 @@ UsbDeviceFlowsBinding::UsbDeviceFlowsBinding(DeviceManagerScreen& screen, UsbCom
   flows_ = std::make_unique<UsbDeviceFlows>(std::move(command), std::move(callbacks));
 }
 
-UsbDeviceFlowsBinding::~UsbDeviceFlowsBinding() = default;
+UsbDeviceFlowsBinding::~UsbDeviceFlowsBinding() {
+  // The pad lives over the window: a screen closed while it asks takes it away unanswered.
+  if (pad_ != nullptr) {
+    pad_->hide();
+    pad_->deleteLater();
+  }
+}
 
 std::optional<UsbFlowTarget> UsbDeviceFlowsBinding::target() const {
   if (!screen_.shownModel() || !screen_.cfgVersions() || !screen_.channelPlans()) {

@@ -44,6 +44,7 @@ class UsbDeviceFlowsBinding final : public QObject, public DeviceFlows {
   DeviceManagerScreen& screen_;
   QPointer<BusyIndicator> busy_;
   QPointer<QWidget> lockedBody_;
+  QPointer<QWidget> pad_;
   std::unique_ptr<UsbDeviceFlows> flows_;
 };
 
