@@ -1,14 +1,13 @@
 // The README's pictures of the USB flows, taken on the demo's configuration when
 // IXA_SCREENSHOT_DIR names a folder (scripts/make_screenshots.sh sets it); skipped otherwise.
+#include <unistd.h>
+
 #include <QDir>
 #include <QTest>
 #include <QToolButton>
-#include <unistd.h>
-
-#include "platform/usb/demo_launcher.h"
-#include "ui/widgets/title_bar.h"
 
 #include "navigation/route_generator.h"
+#include "platform/usb/demo_launcher.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_hotplug_notifier.h"
 #include "platform/usb_sim/demo_configuration.h"
@@ -18,6 +17,7 @@
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/screens/device_manager/usb_device_flows_binding.h"
 #include "ui/ui_test_support.h"
+#include "ui/widgets/title_bar.h"
 #include "usb/usb_utils.h"
 
 namespace ixa::ui::test {

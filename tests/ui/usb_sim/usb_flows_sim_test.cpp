@@ -79,8 +79,8 @@ class UsbFlowsSimTest : public testing::Test {
   // Plugs a programmer holding `held`, then opens the device's screen and waits for its model.
   // With `unplugged`, the programmer is pulled out before the program looks at the bus.
   // With `pushed`, the screen is opened from the catalogue, so that it can be left.
-  void open(const Held& held, sim::SimulatedProgrammerOptions options = {},
-            bool unplugged = false, bool pushed = false) {
+  void open(const Held& held, sim::SimulatedProgrammerOptions options = {}, bool unplugged = false,
+            bool pushed = false) {
     options.productId = static_cast<std::uint16_t>(kPid);
     programmer = std::make_unique<sim::SimulatedProgrammer>(options);
     programmer->setMemory(imageOf(held));
@@ -119,12 +119,14 @@ class UsbFlowsSimTest : public testing::Test {
 
   void confirmPasswordChange() {
     QPushButton* yes = nullptr;
-    ASSERT_TRUE(processUntil([&] { return (yes = findVisible<QPushButton>(app.get(), "yesButton")); }));
+    ASSERT_TRUE(
+        processUntil([&] { return (yes = findVisible<QPushButton>(app.get(), "yesButton")); }));
     QTest::mouseClick(yes, Qt::LeftButton);
   }
 
   UsbFlowOutcome waitForEnd(int timeoutMs = 15000) {
-    EXPECT_TRUE(processUntil([&] { return !finished->isEmpty(); }, timeoutMs)) << "flow never ended";
+    EXPECT_TRUE(processUntil([&] { return !finished->isEmpty(); }, timeoutMs))
+        << "flow never ended";
     return finished->isEmpty() ? UsbFlowOutcome::Cancelled
                                : finished->takeFirst().at(0).value<UsbFlowOutcome>();
   }
@@ -177,8 +179,7 @@ TEST_F(UsbFlowsSimTest, ReadOfAProtectedDeviceNeedsTheUserOrTheGlobalPassword) {
 
     press(BottomBarAction::Read);
     answerPad(c.typed);
-    EXPECT_EQ(waitForEnd(),
-              c.loads ? UsbFlowOutcome::Finished : UsbFlowOutcome::WrongPassword);
+    EXPECT_EQ(waitForEnd(), c.loads ? UsbFlowOutcome::Finished : UsbFlowOutcome::WrongPassword);
     EXPECT_TRUE(toasts().contains(c.toast));
     if (c.loads) {
       ASSERT_TRUE(processUntil([&] { return screen->shownModel() != before; }));

@@ -1,13 +1,14 @@
 // The demo's plug / unplug entry switches the programmer and says what a click will do.
-#include <QTest>
-#include <gtest/gtest.h>
+#include "ui/widgets/demo_programmer_entry.h"
 
-#include <QToolButton>
+#include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <QTest>
+#include <QToolButton>
 
 #include "platform/usb/demo_launcher.h"
 #include "ui/ui_test_support.h"
-#include "ui/widgets/demo_programmer_entry.h"
 #include "ui/widgets/drawer.h"
 #include "ui/widgets/title_bar.h"
 
@@ -52,9 +53,8 @@ TEST(DemoProgrammerEntryTest, TheDrawerOffersTheEntryOnlyInTheDemo) {
     TestServices services;
     auto app = makeApp(services.context(IxaUsbDefaults()));
     app->start();
-    QTest::mouseClick(
-        app->navigator().top()->titleBar()->findChild<QToolButton*>("drawerButton"),
-        Qt::LeftButton);
+    QTest::mouseClick(app->navigator().top()->titleBar()->findChild<QToolButton*>("drawerButton"),
+                      Qt::LeftButton);
     auto* drawer = findVisible<Drawer>(app.get());
     ASSERT_NE(drawer, nullptr);
     EXPECT_EQ(drawer->findChild<DemoProgrammerEntry*>("demoProgrammerEntry") != nullptr, demo);
