@@ -7,6 +7,8 @@
 #include "platform/files/qt_pdf_report_writer.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_hotplug_notifier.h"
+#include "ui/screens/device_manager/device_flows_by_kind.h"
+#include "ui/screens/device_manager/usb_device_flows_binding.h"
 
 namespace ixa::ui {
 
@@ -22,6 +24,10 @@ AppContext AppContext::desktop(const CustomDefaults& flavor) {
   context.version = [] { return QCoreApplication::applicationVersion().toStdString(); };
   context.hotplug = &UsbHotplugNotifier::instance();
   context.enumerator = &libusbEnumerator();
+  // Each kind of device brings its own READ, WRITE and PSW; add a kind here.
+  context.makeDeviceFlows = deviceFlowsByKind({
+      {OrvDeviceType::DSPUSB, makeUsbDeviceFlows},
+  });
   return context;
 }
 

@@ -18,6 +18,8 @@
 #include "ui/navigation/page.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/icon_widgets.h"
+#include "platform/usb/demo_launcher.h"
+#include "ui/widgets/demo_programmer_entry.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 
@@ -113,6 +115,9 @@ void Drawer::build(Page& page) {
                             {{kArgTitle, entry.routeTitle}, {kArgCustomValues, flavor}});
     });
     entries->addWidget(button);
+  }
+  if (demo::isDemo()) {
+    entries->addWidget(new DemoProgrammerEntry(DemoProgrammerSwitch::demoHost(), list));
   }
   entries->addStretch();
   auto* scroll = new QScrollArea(panel_);

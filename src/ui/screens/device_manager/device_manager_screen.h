@@ -42,6 +42,9 @@ class DeviceManagerScreen final : public Page {
   const CustomDefaults& flavor() const { return flavor_; }
   // The model the buttons work on; nothing before the first load.
   const std::shared_ptr<OrvDeviceDsp>& shownModel() const { return shownModel_; }
+  // The layouts and plans the shown model was loaded with; nothing before the first load.
+  const std::shared_ptr<const CFG_versions>& cfgVersions() const { return cfgVersions_; }
+  const std::shared_ptr<const Channel_Plans>& channelPlans() const { return channelPlans_; }
   DeviceManagerBloc& deviceManagerBloc() const { return *bloc_; }
   const NfcBlocPlaceholder& nfcBloc() const { return nfcBloc_; }
   // Replaces the body; the screen owns the widget.
