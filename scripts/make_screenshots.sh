@@ -11,4 +11,5 @@ export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 "$BIN" --device 4410 --screenshot "$OUT/device_manager_4410.png" > /dev/null
 "$BIN" --flavour dummy --screenshot "$OUT/catalogue_dummy.png" > /dev/null
 "$BIN" --flavour dummy --device 44 --screenshot "$OUT/device_manager_dummy_44.png" > /dev/null
+"$BIN" --route dsp-collaudo --screenshot "$OUT/collaudo_bench.png" > /dev/null
 echo "screenshots written to $OUT"
