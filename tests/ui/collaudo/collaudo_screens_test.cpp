@@ -130,6 +130,45 @@ TEST_F(CollaudoScreensTest, BenchCancelledBeforeATagLeavesEverythingAsItWas) {
   EXPECT_EQ(screen->bench()->bench().serial(), 41);
 }
 
+TEST_F(CollaudoScreensTest, BenchWithoutASessionShowsTheErrorAndKeepsTheSerial) {
+  auto* screen = open<CollaudoDspScreen>(kRouteDspCollaudo);
+  reader->fail(SimulatedNfcReader::Fault::StartSession);
+  CapturedLog log;
+  QTest::mouseClick(screen->bench()->findChild<QPushButton*>("sendSerialAndBarcode"),
+                    Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&] { return !toastText().isEmpty() && !waitDialog(); }));
+  EXPECT_TRUE(log.contains("ERRORE: "));
+  EXPECT_EQ(screen->bench()->bench().serial(), 41);
+  // The panel is ready for the next try.
+  reader->clearFaults();
+  reader->present(device);
+  QTest::mouseClick(screen->bench()->findChild<QPushButton*>("sendSerialAndBarcode"),
+                    Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&] { return screen->bench()->bench().serial() == 42; }));
+}
+
+TEST_F(CollaudoScreensTest, UpgradeCardSendsItsTwoStepsOneAfterTheOther) {
+  auto* screen = open<CollaudoExtraValuesScreen>(kRouteDspCollaudoExtraValues);
+  reader->present(device);
+  QTest::mouseClick(
+      screen->cardWidget(CollaudoCard::UPGRADE)->findChild<QPushButton*>("sendToDevice"),
+      Qt::LeftButton);
+  // The device gets a pause between the steps; the dialog stays up until both are sent.
+  ASSERT_TRUE(processUntil([&] { return device->framesWritten().size() == 1; }));
+  EXPECT_NE(waitDialog(), nullptr);
+  ASSERT_TRUE(
+      processUntil([&] { return device->framesWritten().size() == 2 && !waitDialog(); }, 15000));
+  for (int step = 0; step < 2; ++step) {
+    const std::vector<std::uint8_t>& frame = device->framesWritten()[step];
+    ASSERT_EQ(frame.size(), kHeader + 249 + 2) << step;
+    EXPECT_EQ(frame[1], 252);
+    const std::uint32_t address = frame[kHeader] | (frame[kHeader + 1] << 8) |
+                                  (frame[kHeader + 2] << 16) | (frame[kHeader + 3] << 24);
+    EXPECT_EQ(address, 0x38000u + 240u * step);
+    EXPECT_EQ(frame[kHeader + 9 + 239], 239);
+  }
+}
+
 TEST_F(CollaudoScreensTest, PreattenuationCardClampsTheEntryAndSendsIt) {
   auto* screen = open<CollaudoExtraValuesScreen>(kRouteDspCollaudoExtraValues);
   GeneralValueWidget* card = screen->cardWidget(CollaudoCard::PREATT);

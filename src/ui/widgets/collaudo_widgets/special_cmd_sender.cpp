@@ -18,6 +18,7 @@ SpecialCmdSender::~SpecialCmdSender() { cancel(); }
 void SpecialCmdSender::cancel() {
   token_.reset();
   done_ = {};
+  writing_ = false;
   if (!running_) return;
   running_ = false;
   tagAccess_->stopSession(NfcStopMessage::none());
@@ -43,8 +44,10 @@ void SpecialCmdSender::send(FrameBuilder build, bool readAnswer, Done done) {
             return;
           }
           logInfo("SendSpecialCmd -> header+data: " + frame.toHex(), tag_);
+          writing_ = true;
           tagAccess_->writeNfcRaw(frame.bytes, [this, live, readAnswer](bool written) {
             if (live.expired()) return;
+            writing_ = false;
             if (!written) {
               finish({Outcome::WriteFailed, {}}, NfcStopMessage::none());
               return;
@@ -61,6 +64,7 @@ void SpecialCmdSender::send(FrameBuilder build, bool readAnswer, Done done) {
         [this, live](const std::string& error) {
           if (live.expired()) return;
           running_ = false;  // the platform ended the session
+          writing_ = false;
           Done done = std::exchange(done_, {});
           token_.reset();
           if (done) done({Outcome::SessionError, error});

@@ -40,6 +40,9 @@ class SpecialCmdSender final {
   // Stops the running send without reporting it.
   void cancel();
   bool running() const noexcept { return running_; }
+  // The frame was handed to the tag and its fate is not known yet: a cancel now would lose
+  // whether the device took it.
+  bool writing() const noexcept { return writing_; }
   NfcTagAccess& tagAccess() const { return *tagAccess_; }
 
  private:
@@ -49,6 +52,7 @@ class SpecialCmdSender final {
   std::string tag_;
   Done done_;
   bool running_ = false;
+  bool writing_ = false;
   // Replaced at each send: answers of an older send find their token expired.
   std::shared_ptr<int> token_;
 };
