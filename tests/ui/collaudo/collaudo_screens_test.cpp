@@ -169,6 +169,20 @@ TEST_F(CollaudoScreensTest, UpgradeCardSendsItsTwoStepsOneAfterTheOther) {
   }
 }
 
+TEST_F(CollaudoScreensTest, GoCollaudoSwitchesTheDeviceToItsTestModeAndLeavesTheSerial) {
+  auto* screen = open<CollaudoDspScreen>(kRouteDspCollaudo);
+  reader->present(device);
+  QTest::mouseClick(screen->bench()->findChild<QPushButton*>("goCollaudo"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&] { return !device->framesWritten().empty() && !waitDialog(); }));
+  const std::vector<std::uint8_t>& frame = device->framesWritten().back();
+  ASSERT_EQ(frame.size(), kHeader + 1 + 2);
+  EXPECT_EQ(frame[1], 252);
+  EXPECT_EQ(frame[3], 111);
+  EXPECT_EQ(frame[kHeader], 0);
+  EXPECT_EQ(screen->bench()->bench().serial(), 41);
+  EXPECT_FALSE(reader->sessionOpen());
+}
+
 TEST_F(CollaudoScreensTest, PreattenuationCardClampsTheEntryAndSendsIt) {
   auto* screen = open<CollaudoExtraValuesScreen>(kRouteDspCollaudoExtraValues);
   GeneralValueWidget* card = screen->cardWidget(CollaudoCard::PREATT);
