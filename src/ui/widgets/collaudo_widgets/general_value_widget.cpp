@@ -63,6 +63,12 @@ GeneralValueWidget::GeneralValueWidget(GeneralValueCard& card, QWidget* parent)
     entry_->setObjectName("cardEntry");
     if (card.type() == valueType::typeSTRING) {
       entry_->setToolTip(tr("Text, up to %1 characters (Enter to take it)").arg(card.maxval()));
+      // The card keeps texts in capitals: show them so while typing.
+      connect(entry_, &QLineEdit::textEdited, entry_, [this](const QString& text) {
+        const int cursor = entry_->cursorPosition();
+        entry_->setText(text.toUpper());
+        entry_->setCursorPosition(cursor);
+      });
     } else {
       entry_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), entry_));
       entry_->setToolTip(tr("A number from 0 to %1 (Enter to take it)").arg(card.maxval()));
