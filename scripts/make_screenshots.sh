@@ -11,6 +11,7 @@ export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
 "$BIN" --device 4410 --screenshot "$OUT/device_manager_4410.png" > /dev/null
 "$BIN" --flavour dummy --screenshot "$OUT/catalogue_dummy.png" > /dev/null
 "$BIN" --flavour dummy --device 44 --screenshot "$OUT/device_manager_dummy_44.png" > /dev/null
+"$BIN" --route dsp-collaudo --screenshot "$OUT/collaudo_bench.png" > /dev/null
 # The USB flows on the demo's configuration, driven by a test on the simulated programmer.
 SIM=${1:-build}/bin/ui_usb_sim_tests
 if [ -x "$SIM" ]; then

@@ -33,6 +33,14 @@ QString fromView(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The title of a screen opened with --route.
+std::string routeStartTitle(const std::string& route) {
+  if (route == ixa::kRouteDspCollaudo) return "COLLAUDO DSP";
+  if (route == ixa::kRouteDspCollaudoExtraValues) return "EXTRA VALUES";
+  if (route == ixa::kRouteCollaudoGraphics) return "GRAPHICS";
+  return ixa::routeTitle(ixa::homeRouteArgs(ixa::FlavorDefaults()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +105,12 @@ int main(int argc, char** argv) {
     }
     route = ixa::kRouteDeviceManager;
     args = {{ixa::kArgDevice, *device}, {ixa::kArgCustomValues, flavor}};
+  }
+
+  // --route: a named screen instead of the catalogue (a factory operator starts on the bench).
+  if (options.route) {
+    route = *options.route;
+    args = {{ixa::kArgTitle, routeStartTitle(route)}, {ixa::kArgCustomValues, flavor}};
   }
 
   // 6. The root view.

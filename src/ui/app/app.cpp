@@ -6,6 +6,7 @@
 
 #include "navigation/route_generator.h"
 #include "ui/navigation/navigator.h"
+#include "ui/screens/collaudo/collaudo_routes.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/screens/devices_browser/devices_browser_screen.h"
 #include "ui/theme/theme.h"
@@ -34,6 +35,7 @@ App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(st
   navigator_->registerScreen(RouteKind::DeviceManager, [](const RouteArgs& args, Navigator& nav) {
     return new DeviceManagerScreen(args, nav);
   });
+  registerCollaudoScreens(*navigator_);
 
   for (const QKeySequence& keys :
        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "navigation/route_generator.h"
+
 namespace ixa::ui {
 
 ParsedOptions parseProgramOptions(const QStringList& arguments) {
@@ -28,7 +30,13 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
   const QCommandLineOption demo(
       QStringLiteral("demo"),
       QStringLiteral("Start with a simulated USB programmer plugged in (needs umockdev)."));
+  const QCommandLineOption route(
+      QStringLiteral("route"),
+      QStringLiteral("Open the named screen at start, for instance dsp-collaudo (the production "
+                     "bench), dsp-collaudo-extravalues or collaudo-graphics."),
+      QStringLiteral("NAME"));
   parser.addOptions({flavour, device, screenshot, demo});
+  parser.addOption(route);
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -70,6 +78,26 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       return result;
     }
     options.deviceId = id;
+  }
+  if (parser.isSet(route)) {
+    const std::string name = parser.value(route).toStdString();
+    const RouteKind kind = RouteGenerator::generateRoute(name);
+    if (kind == RouteKind::DeviceManager) {
+      result.exitCode = 2;
+      result.message = "the device manager opens with --device ID, not --route";
+      return result;
+    }
+    if (kind == RouteKind::Error) {
+      result.exitCode = 2;
+      result.message = "unknown route \"" + name + "\"";
+      return result;
+    }
+    if (options.deviceId) {
+      result.exitCode = 2;
+      result.message = "--route and --device cannot be used together";
+      return result;
+    }
+    options.route = name;
   }
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;

@@ -13,6 +13,7 @@ struct ProgramOptions {
   const CustomDefaults* flavor = nullptr;  // the flavour of this run
   std::optional<std::int64_t> deviceId;    // open this catalogue device at start
   std::optional<std::string> screenshot;   // save the window here once drawn, then exit
+  std::optional<std::string> route;        // open this named route at start
 };
 
 struct ParsedOptions {

@@ -1,0 +1,24 @@
+#include "ui/screens/collaudo/collaudo_routes.h"
+
+#include "navigation/route_generator.h"
+#include "ui/navigation/navigator.h"
+#include "ui/screens/collaudo/collaudo_dsp_screen.h"
+#include "ui/screens/collaudo/collaudo_extra_values_screen.h"
+#include "ui/screens/collaudo/collaudo_test_graphics_screen.h"
+
+namespace ixa::ui {
+
+void registerCollaudoScreens(Navigator& navigator) {
+  navigator.registerScreen(RouteKind::DspCollaudo, [](const RouteArgs& args, Navigator& nav) {
+    return new CollaudoDspScreen(args, nav);
+  });
+  navigator.registerScreen(RouteKind::DspCollaudoExtraValues,
+                           [](const RouteArgs& args, Navigator& nav) {
+                             return new CollaudoExtraValuesScreen(args, nav);
+                           });
+  navigator.registerScreen(RouteKind::CollaudoGraphics, [](const RouteArgs& args, Navigator& nav) {
+    return new CollaudoTestGraphicsScreen(args, nav);
+  });
+}
+
+}  // namespace ixa::ui
