@@ -5,8 +5,10 @@
 #include "platform/files/qt_file_chooser.h"
 #include "platform/files/qt_file_store.h"
 #include "platform/files/qt_pdf_report_writer.h"
+#include "platform/nfc/nfc_tag_access_factory.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_hotplug_notifier.h"
+#include "ui/screens/device_manager/device_flows_by_kind.h"
 
 namespace ixa::ui {
 
@@ -22,6 +24,8 @@ AppContext AppContext::desktop(const CustomDefaults& flavor) {
   context.version = [] { return QCoreApplication::applicationVersion().toStdString(); };
   context.hotplug = &UsbHotplugNotifier::instance();
   context.enumerator = &libusbEnumerator();
+  context.nfcTagAccess = processNfcTagAccess();
+  context.makeDeviceFlows = standardDeviceFlows;
   return context;
 }
 
