@@ -27,7 +27,8 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
   // Taken by the entry point before parsing; listed here so that --help tells of it.
   const QCommandLineOption demo(
       QStringLiteral("demo"),
-      QStringLiteral("Start with a simulated USB programmer plugged in (needs umockdev)."));
+      QStringLiteral("Start with a simulated USB programmer plugged in (needs umockdev); in an "
+                     "NFC flavour (dummy), with a simulated NFC reader and devices to hold to it."));
   parser.addOptions({flavour, device, screenshot, demo});
 
   ParsedOptions result;
@@ -71,6 +72,7 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
     }
     options.deviceId = id;
   }
+  options.demo = parser.isSet(demo);
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;
   return result;

@@ -13,6 +13,7 @@ struct ProgramOptions {
   const CustomDefaults* flavor = nullptr;  // the flavour of this run
   std::optional<std::int64_t> deviceId;    // open this catalogue device at start
   std::optional<std::string> screenshot;   // save the window here once drawn, then exit
+  bool demo = false;  // --demo reached the program: an NFC flavour's demo (simulated NFC reader)
 };
 
 struct ParsedOptions {
