@@ -147,12 +147,14 @@ void NfcToolScreen::showResult(const NfcResult& result, std::function<void(bool)
     auto* go = new QPushButton(*result.goToLabel, dialog->card());
     go->setObjectName("nfcGoToButton");
     go->setStyleSheet(blue);
+    go->setFont(scaledFont(1.15, true));
     dialog->content()->addWidget(go, 0, Qt::AlignHCenter);
     connect(go, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
   }
   auto* close = new QPushButton(QString::fromStdString(t().close()), dialog->card());
   close->setObjectName("nfcCloseButton");
   close->setStyleSheet(blue);
+  close->setFont(scaledFont(1.15, true));
   dialog->content()->addWidget(close, 0, Qt::AlignHCenter);
   connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
   connect(dialog, &OverlayDialog::finished, this,
