@@ -88,9 +88,8 @@ NfcEvent nfcWriteEvent(const OrvDeviceDsp& model, OrvDeviceType kind, std::int64
     return NfcEvent_WriteThroughZEPD{model.deviceId, model.jumpNfcAck, length, address,
                                      std::move(image)};
   }
-  logNewLib("Writing: 1stLevelID=" + std::to_string(catalogueId) +
-                " deviceID=" + std::to_string(model.deviceId) +
-                " newlibSupport=" + onOff(model.newLib.support),
+  logNewLib("Writing: 1stLevelID=" + std::to_string(catalogueId) + " deviceID=" +
+                std::to_string(model.deviceId) + " newlibSupport=" + onOff(model.newLib.support),
             kTag);
   return NfcEvent_WriteDirect{model.deviceId, std::move(image), model.jumpNfcAck,
                               model.newLib.support, model.newLib.fwmin};
@@ -104,6 +103,18 @@ std::optional<DevicePasswords> passwordsOf(const NfcState& state, const cfg_vers
   if (frame == nullptr || frame->size() <= NfcGeneralHeader::kSize) return std::nullopt;
   const std::span<const std::uint8_t> image =
       std::span<const std::uint8_t>(*frame).subspan(NfcGeneralHeader::kSize);
+  // The layout reader gives 0 for an image too short for a field, which would read as "not
+  // protected": such a frame is refused instead.
+  for (const auto* offsets : {&version.pswUser, &version.pswGlobal}) {
+    for (const std::int64_t offset : *offsets) {
+      if (offset < 0 || static_cast<std::size_t>(offset) >= image.size()) {
+        logError(
+            "password fields not in the frame read (" + std::to_string(frame->size()) + " bytes)",
+            kTag);
+        return std::nullopt;
+      }
+    }
+  }
   try {
     return DevicePasswords{version.getUserPsw(image), version.getGblPsw(image)};
   } catch (const std::out_of_range& e) {
@@ -118,14 +129,14 @@ std::vector<std::string> nfcTimingLines(const NfcWorkingData& data, TimeStamp t4
     return std::to_string(Time_GetPassed(from, to)) + "ms";
   };
   return {"TIME: Request=" + passed(*data.tagFound, *data.writeStarted) +
-              " Read=" + passed(*data.writeStarted, *data.writeEnded) +
-              " Write=" + passed(*data.writeEnded, *data.ackRead) + " Ack=" + passed(*data.ackRead, t4),
+              " Read=" + passed(*data.writeStarted, *data.writeEnded) + " Write=" +
+              passed(*data.writeEnded, *data.ackRead) + " Ack=" + passed(*data.ackRead, t4),
           "TIME TOTAL=" + passed(*data.tagFound, t4)};
 }
 
 OrvDevice wrongDeviceTarget(const std::string& foundName, std::int64_t foundId) {
-  const OrvDeviceType kind = foundName.find("DS") != std::string::npos ? OrvDeviceType::DSPNFC
-                                                                        : OrvDeviceType::KMXNFC;
+  const OrvDeviceType kind =
+      foundName.find("DS") != std::string::npos ? OrvDeviceType::DSPNFC : OrvDeviceType::KMXNFC;
   return OrvDevice{foundName, foundId, kind};
 }
 

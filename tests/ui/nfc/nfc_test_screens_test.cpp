@@ -28,8 +28,8 @@ class NfcTestScreensTest : public testing::Test {
     if (withReader) context.nfcTagAccess = reader;
     app = makeApp(std::move(context));
     app->start();
-    app->navigator().push(route, {{kArgTitle, std::string("Test")},
-                                  {kArgCustomValues, DummyDefaults()}});
+    app->navigator().push(route,
+                          {{kArgTitle, std::string("Test")}, {kArgCustomValues, DummyDefaults()}});
     return qobject_cast<S*>(app->navigator().top());
   }
   OverlayDialog* result() const { return findVisible<OverlayDialog>(app.get(), "nfcResult"); }
@@ -56,7 +56,8 @@ TEST_F(NfcTestScreensTest, TestScreenShowsTheTagTextAndCloseLeavesIt) {
   for (const auto& c : cases) {
     auto* screen = open<TestNfcScreen>("test-nfc");
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(processUntil([this] { return guideTitle() == QString::fromStdString(t().nfc_test()); }));
+    ASSERT_TRUE(
+        processUntil([this] { return guideTitle() == QString::fromStdString(t().nfc_test()); }));
     reader->takeAway();
     reader->present(std::make_shared<SimulatedNdefTag>(SimulatedNdefTag::text(c.text)));
     ASSERT_TRUE(processUntil([this] { return result() != nullptr; }));
@@ -71,8 +72,8 @@ TEST_F(NfcTestScreensTest, TestScreenShowsTheTagTextAndCloseLeavesIt) {
 
 TEST_F(NfcTestScreensTest, TestScreenWithoutNfcSaysSo) {
   ASSERT_NE(open<TestNfcScreen>("test-nfc", false), nullptr);
-  EXPECT_TRUE(processUntil(
-      [this] { return guideTitle() == QString::fromStdString(t().nfc_disabled()); }));
+  EXPECT_TRUE(
+      processUntil([this] { return guideTitle() == QString::fromStdString(t().nfc_disabled()); }));
   EXPECT_EQ(result(), nullptr);
 }
 

@@ -196,15 +196,15 @@ void NfcDeviceFlows::checkPassword(const NfcState& state, std::function<void(boo
     then(true);
     return;
   }
-  PasswordReqWidget::open(
-      &screen_, q(t().password_insert()), kPasswordDigits,
-      [this, alive = std::weak_ptr<int>(alive_), passwords = *passwords,
-       then = std::move(then)](std::optional<std::int64_t> typed) {
-        if (!alive.lock()) return;
-        const bool accepted = typed && passwords.accepts(*typed);
-        if (!accepted) showToast(&screen_, q(t().password_wrong()), colors::kToastRed);
-        then(accepted);
-      });
+  PasswordReqWidget::open(&screen_, q(t().password_insert()), kPasswordDigits,
+                          [this, alive = std::weak_ptr<int>(alive_), passwords = *passwords,
+                           then = std::move(then)](std::optional<std::int64_t> typed) {
+                            if (!alive.lock()) return;
+                            const bool accepted = typed && passwords.accepts(*typed);
+                            if (!accepted)
+                              showToast(&screen_, q(t().password_wrong()), colors::kToastRed);
+                            then(accepted);
+                          });
 }
 
 void NfcDeviceFlows::react(const NfcState& state) {
@@ -225,18 +225,20 @@ void NfcDeviceFlows::react(const NfcState& state) {
     closeWait();
     goToIdle();
   } else if (const auto* read = state.as<NfcState_ReadedContent>()) {
-    logInfo("NfcBloc <LISTENER> -> <NfcState_ReadedContent> (" + std::to_string(read->bytes.size()) +
-                " bytes): ",
+    logInfo("NfcBloc <LISTENER> -> <NfcState_ReadedContent> (" +
+                std::to_string(read->bytes.size()) + " bytes): ",
             kTag);
     closeWait();
-    if (model) screen_.deviceManagerBloc().add(LoadDevice{model->deviceId, read->bytes, screen_.args()});
+    if (model)
+      screen_.deviceManagerBloc().add(LoadDevice{model->deviceId, read->bytes, screen_.args()});
     goToIdle();
   } else if (state.is<NfcState_ReadForPsw>()) {
     closeWait();
     askNewPassword();
   } else if (const auto* held = state.as<NfcState_ReadForPsw_iOS>()) {
     // The device's password was accepted: write what the machine held back.
-    if (model) bloc.add(NfcEvent_WriteHeldBack{held->readFrame, held->writeFrame, model->jumpNfcAck});
+    if (model)
+      bloc.add(NfcEvent_WriteHeldBack{held->readFrame, held->writeFrame, model->jumpNfcAck});
   } else if (const auto* written = state.as<NfcState_WrittenContent>()) {
     logInfo("NfcBloc <LISTENER> -> <NfcWrittenContent> (" + std::to_string(written->bytes.size()) +
                 " bytes): ",
@@ -317,9 +319,9 @@ void NfcDeviceFlows::askNewPassword() {
 void NfcDeviceFlows::openWait(const WaitAlertOptions& options) {
   closeWait();
   wait_ = WaitAlert::open(&screen_, options, guarded([this] {
-                            logInfo("wait dialog: operation canceled by the user", kTag);
-                            screen_.nfcBloc().add(NfcEvent_OpCanceledByUser{});
-                          }));
+    logInfo("wait dialog: operation canceled by the user", kTag);
+    screen_.nfcBloc().add(NfcEvent_OpCanceledByUser{});
+  }));
 }
 
 void NfcDeviceFlows::closeWait() {

@@ -22,14 +22,13 @@ std::optional<NfcDemoEntry> holdEntry(Page& page) {
     const OrvDevice device = manager->catalogueDevice();
     const CustomDefaults flavor = manager->flavor();
     if (device.type == OrvDeviceType::DSPZEPD) {
-      return NfcDemoEntry{
-          QObject::tr("DEMO: hold the relay of %1 to the reader (F9)")
-              .arg(QString::fromStdString(device.name)),
-          [device, flavor] { nfc_demo::holdRelay(device.deviceId, flavor); }};
+      return NfcDemoEntry{QObject::tr("DEMO: hold the relay of %1 to the reader (F9)")
+                              .arg(QString::fromStdString(device.name)),
+                          [device, flavor] { nfc_demo::holdRelay(device.deviceId, flavor); }};
     }
-    return NfcDemoEntry{QObject::tr("DEMO: hold %1 to the reader (F9)")
-                            .arg(QString::fromStdString(device.name)),
-                        [device, flavor] { nfc_demo::holdDevice(device.deviceId, flavor); }};
+    return NfcDemoEntry{
+        QObject::tr("DEMO: hold %1 to the reader (F9)").arg(QString::fromStdString(device.name)),
+        [device, flavor] { nfc_demo::holdDevice(device.deviceId, flavor); }};
   }
   if (auto* whoIs = qobject_cast<TestZepdScreen*>(&page)) {
     const CustomDefaults flavor = whoIs->flavor();
@@ -46,9 +45,8 @@ std::optional<NfcDemoEntry> holdEntry(Page& page) {
 std::optional<NfcDemoEntry> takeAwayEntry() {
   const std::string held = nfc_demo::holding();
   if (held.empty()) return std::nullopt;
-  return NfcDemoEntry{
-      QObject::tr("DEMO: take the %1 away (F9)").arg(QString::fromStdString(held)),
-      [] { nfc_demo::takeAway(); }};
+  return NfcDemoEntry{QObject::tr("DEMO: take the %1 away (F9)").arg(QString::fromStdString(held)),
+                      [] { nfc_demo::takeAway(); }};
 }
 
 }  // namespace

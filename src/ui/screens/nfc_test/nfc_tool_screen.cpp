@@ -114,8 +114,8 @@ OverlayDialog* NfcToolScreen::resultDialog() const { return result_; }
 
 NfcGuide NfcToolScreen::notAvailableGuide() {
   const Translations& texts = t();
-  return {QString::fromStdString(texts.nfc_disabled()), QString::fromStdString(texts.please_nfc_on()),
-          QColor(0xF4, 0x43, 0x36), Qt::white, ""};
+  return {QString::fromStdString(texts.nfc_disabled()),
+          QString::fromStdString(texts.please_nfc_on()), QColor(0xF4, 0x43, 0x36), Qt::white, ""};
 }
 
 void NfcToolScreen::draw(const NfcState& state) {
@@ -157,16 +157,15 @@ void NfcToolScreen::showResult(const NfcResult& result, std::function<void(bool)
   close->setFont(scaledFont(1.15, true));
   dialog->content()->addWidget(close, 0, Qt::AlignHCenter);
   connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
-  connect(dialog, &OverlayDialog::finished, this,
-          [this, answer = std::move(answer)](int code) {
-            result_ = nullptr;
-            if (answer) answer(code == 1);
-            // The attempt is over: the screen goes with its dialog (unless the answer replaced it).
-            QPointer<NfcToolScreen> self(this);
-            QTimer::singleShot(0, &navigator(), [self] {
-              if (self && self->navigator().top() == self.data()) self->navigator().pop();
-            });
-          });
+  connect(dialog, &OverlayDialog::finished, this, [this, answer = std::move(answer)](int code) {
+    result_ = nullptr;
+    if (answer) answer(code == 1);
+    // The attempt is over: the screen goes with its dialog (unless the answer replaced it).
+    QPointer<NfcToolScreen> self(this);
+    QTimer::singleShot(0, &navigator(), [self] {
+      if (self && self->navigator().top() == self.data()) self->navigator().pop();
+    });
+  });
   result_ = dialog;
   dialog->open();
   close->setFocus();

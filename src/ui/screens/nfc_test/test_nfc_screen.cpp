@@ -26,8 +26,9 @@ std::optional<NfcGuide> TestNfcScreen::guideOf(const NfcState& state) const {
   if (state.is<NfcState_NotAvailable>()) return notAvailableGuide();
   if (state.is<NfcState_TestNfc>() || state.is<NfcState_Idle>()) {
     const Translations& text = t();
-    return NfcGuide{QString::fromStdString(text.nfc_test()), QString::fromStdString(text.stayclose()),
-                    kOrange, Qt::black, flavor().assetTestNfc};
+    return NfcGuide{QString::fromStdString(text.nfc_test()),
+                    QString::fromStdString(text.stayclose()), kOrange, Qt::black,
+                    flavor().assetTestNfc};
   }
   return std::nullopt;
 }

@@ -56,29 +56,28 @@ void TestZepdScreen::onState(const NfcState& state) {
   if (const auto* found = state.as<NfcState_DeviceFound>()) {
     const std::string name = found->name;
     const std::int64_t id = found->deviceId;
-    showResult({q(text.device_read()), q(name), AppIcon::CheckCircle, kGreen, 1.0,
-                q(text.gotodevice()) + " " + q(name)},
-               [this, name, id](bool go) {
-                 logInfo("Carico Device " + std::to_string(id) +
-                             "? risposta: " + (go ? "true" : "false"),
-                         kTag);
-                 if (!go) return;
-                 RouteArgs args{{kArgDevice, whoIsTarget(name, id)},
-                                {kArgCustomValues, flavor()}};
-                 Navigator* navigator = &this->navigator();
-                 QTimer::singleShot(0, navigator, [navigator, args = std::move(args)] {
-                   navigator->pushReplacement(std::string(kRouteDeviceManager), args);
-                 });
-               });
+    showResult(
+        {q(text.device_read()), q(name), AppIcon::CheckCircle, kGreen, 1.0,
+         q(text.gotodevice()) + " " + q(name)},
+        [this, name, id](bool go) {
+          logInfo("Carico Device " + std::to_string(id) + "? risposta: " + (go ? "true" : "false"),
+                  kTag);
+          if (!go) return;
+          RouteArgs args{{kArgDevice, whoIsTarget(name, id)}, {kArgCustomValues, flavor()}};
+          Navigator* navigator = &this->navigator();
+          QTimer::singleShot(0, navigator, [navigator, args = std::move(args)] {
+            navigator->pushReplacement(std::string(kRouteDeviceManager), args);
+          });
+        });
   } else if (state.is<NfcState_DeviceUnknown>()) {
     showResult({q(text.device_read()), q(text.unknown()), AppIcon::CancelCircle, kYellow, 1.0,
                 std::nullopt});
   } else if (state.is<NfcState_Timeout>()) {
-    showResult({q(text.timeout()), q(text.nodevice()), AppIcon::CancelCircle, kRed, 1.0,
-                std::nullopt});
+    showResult(
+        {q(text.timeout()), q(text.nodevice()), AppIcon::CancelCircle, kRed, 1.0, std::nullopt});
   } else if (state.is<NfcState_CommKO>()) {
-    showResult({q(text.generalerror()), q(text.wrongsomething()), AppIcon::CancelCircle, kRed,
-                1.0, std::nullopt});
+    showResult({q(text.generalerror()), q(text.wrongsomething()), AppIcon::CancelCircle, kRed, 1.0,
+                std::nullopt});
   } else if (!state.is<NfcState_ChangeAlert>() && !state.is<NfcState_NotAvailable>() &&
              !state.is<NfcState_SearchNfc>() && !state.is<NfcState_Idle>()) {
     logInfo("I don't known what to do", kTag);
