@@ -9,12 +9,14 @@
 #include "devices_browser/orv_device_list.h"
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
+#include "platform/nfc/nfc_demo.h"
 #include "platform/usb/demo_launcher.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "ui/app/app.h"
 #include "ui/app/program_options.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/screenshot.h"
+#include "ui/screens/nfc_test/nfc_demo_entries.h"
 #include "utils/app_version.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
@@ -113,8 +115,12 @@ int main(int argc, char** argv) {
     args = {{ixa::kArgTitle, routeStartTitle(route)}, {ixa::kArgCustomValues, flavor}};
   }
 
+  // An NFC flavour's demo: the simulated reader (the launcher left such a demo to the program).
+  if (options.demo && flavor.nfcMode) ixa::nfc_demo::start();
+
   // 6. The root view.
   ixa::ui::App window(ixa::ui::AppContext::desktop(flavor));
+  ixa::ui::installNfcDemoShortcut(window);
   window.start(route, args);
   window.show();
 

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "utils/global_var.h"
+
 namespace ixa::demo {
 namespace {
 
@@ -18,6 +20,17 @@ constexpr int kUnplugSignal = SIGUSR1;
 constexpr int kPlugSignal = SIGUSR2;
 
 bool pluggedNow = true;
+
+// The flavour named by --flavour KEY or --flavour=KEY, if any.
+const CustomDefaults* flavourAsked(int argc, char** argv) {
+  constexpr std::string_view kOption = "--flavour";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == kOption && i + 1 < argc) return flavorByKey(argv[i + 1]);
+    if (arg.starts_with("--flavour=")) return flavorByKey(std::string(arg.substr(kOption.size() + 1)));
+  }
+  return nullptr;
+}
 
 pid_t hostId() {
   const char* text = std::getenv(kDemoHostVariable);
@@ -40,6 +53,9 @@ void restartAsDemoIfAsked(int argc, char** argv) {
     }
   }
   if (!asked || isDemo()) return;
+  // An NFC flavour's demo needs no programmer: the program simulates its NFC reader itself.
+  if (const CustomDefaults* flavor = flavourAsked(argc, argv); flavor != nullptr && flavor->nfcMode)
+    return;
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::filesystem::path host =

@@ -9,7 +9,8 @@ namespace ixa::demo {
 
 // Call first thing in main, before anything starts libusb. With "--demo" among the arguments
 // (outside a demo), replaces this process by the demo host beside the executable, passing the
-// other arguments on; it does not return then. Without "--demo" it returns at once. Throws
+// other arguments on; it does not return then. Without "--demo", or with "--flavour" naming an NFC
+// flavour (whose demo the program runs itself, with a simulated NFC reader), it returns at once. Throws
 // std::runtime_error when the host cannot be started.
 void restartAsDemoIfAsked(int argc, char** argv);
 

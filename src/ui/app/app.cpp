@@ -9,6 +9,8 @@
 #include "ui/screens/collaudo/collaudo_routes.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/screens/devices_browser/devices_browser_screen.h"
+#include "ui/screens/nfc_test/test_nfc_screen.h"
+#include "ui/screens/nfc_test/test_zepd_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/overlay.h"
 #include "utils/custom_bloc_observer.h"
@@ -36,6 +38,12 @@ App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(st
     return new DeviceManagerScreen(args, nav);
   });
   registerCollaudoScreens(*navigator_);
+  navigator_->registerScreen(RouteKind::TestNfc, [](const RouteArgs& args, Navigator& nav) {
+    return new TestNfcScreen(args, nav);
+  });
+  navigator_->registerScreen(RouteKind::TestZepd, [](const RouteArgs& args, Navigator& nav) {
+    return new TestZepdScreen(args, nav);
+  });
 
   for (const QKeySequence& keys :
        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left),

@@ -5,10 +5,10 @@
 #include "platform/files/qt_file_chooser.h"
 #include "platform/files/qt_file_store.h"
 #include "platform/files/qt_pdf_report_writer.h"
+#include "platform/nfc/nfc_tag_access_factory.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_hotplug_notifier.h"
 #include "ui/screens/device_manager/device_flows_by_kind.h"
-#include "ui/screens/device_manager/usb_device_flows_binding.h"
 
 namespace ixa::ui {
 
@@ -24,10 +24,8 @@ AppContext AppContext::desktop(const CustomDefaults& flavor) {
   context.version = [] { return QCoreApplication::applicationVersion().toStdString(); };
   context.hotplug = &UsbHotplugNotifier::instance();
   context.enumerator = &libusbEnumerator();
-  // Each kind of device brings its own READ, WRITE and PSW; add a kind here.
-  context.makeDeviceFlows = deviceFlowsByKind({
-      {OrvDeviceType::DSPUSB, makeUsbDeviceFlows},
-  });
+  context.nfcTagAccess = processNfcTagAccess();
+  context.makeDeviceFlows = standardDeviceFlows;
   return context;
 }
 

@@ -15,6 +15,7 @@
 #include "utils/global_var.h"
 
 namespace ixa {
+class NfcTagAccess;
 class UsbEnumerator;
 class UsbHotplugNotifier;
 }  // namespace ixa
@@ -41,6 +42,8 @@ struct AppContext {
   // attach state of start-up.
   UsbHotplugNotifier* hotplug = nullptr;
   UsbEnumerator* enumerator = nullptr;
+  // The NFC tag access of the screens' NFC machines; absent: NFC is not available.
+  std::shared_ptr<NfcTagAccess> nfcTagAccess;
   // READ, WRITE, PSW and the NFC button's actions of a device manager screen.
   std::function<std::unique_ptr<DeviceFlows>(DeviceManagerScreen&)> makeDeviceFlows;
   // The body of a device manager screen once a model is loaded (the device editor); without it

@@ -29,7 +29,8 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
   // Taken by the entry point before parsing; listed here so that --help tells of it.
   const QCommandLineOption demo(
       QStringLiteral("demo"),
-      QStringLiteral("Start with a simulated USB programmer plugged in (needs umockdev)."));
+      QStringLiteral("Start with a simulated USB programmer plugged in (needs umockdev); in an "
+                     "NFC flavour (dummy), with a simulated NFC reader and devices to hold to it."));
   const QCommandLineOption route(
       QStringLiteral("route"),
       QStringLiteral("Open the named screen at start, for instance dsp-collaudo (the production "
@@ -99,6 +100,7 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
     }
     options.route = name;
   }
+  options.demo = parser.isSet(demo);
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;
   return result;

@@ -14,6 +14,7 @@ struct ProgramOptions {
   std::optional<std::int64_t> deviceId;    // open this catalogue device at start
   std::optional<std::string> screenshot;   // save the window here once drawn, then exit
   std::optional<std::string> route;        // open this named route at start
+  bool demo = false;  // --demo reached the program: an NFC flavour's demo (simulated NFC reader)
 };
 
 struct ParsedOptions {

@@ -16,6 +16,7 @@
 #include "ui/app/app_context.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/page.h"
+#include "ui/screens/nfc_test/nfc_demo_entries.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/icon_widgets.h"
 #include "platform/usb/demo_launcher.h"
@@ -118,6 +119,18 @@ void Drawer::build(Page& page) {
   }
   if (demo::isDemo()) {
     entries->addWidget(new DemoProgrammerEntry(DemoProgrammerSwitch::demoHost(), list));
+  }
+  for (const NfcDemoEntry& demo : nfcDemoEntries(page)) {
+    auto* button = new QPushButton(demo.label, list);
+    button->setObjectName("drawerDemoEntry");
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { text-align: left; padding: 10px; border: 1px dashed gray; border-radius: "
+        "6px; }"));
+    connect(button, &QPushButton::clicked, this, [this, run = demo.run] {
+      close();
+      run();
+    });
+    entries->addWidget(button);
   }
   entries->addStretch();
   auto* scroll = new QScrollArea(panel_);

@@ -69,9 +69,9 @@ TEST_F(NavigatorTest, UnknownNameOpensTheErrorScreenWithABackArrow) {
 
 TEST_F(NavigatorTest, KnownRouteWithoutItsScreenSaysNotAvailable) {
   app->start();
-  nav.push("test-nfc", {{kArgTitle, std::string("NFC Test")}, {kArgCustomValues, DummyDefaults()}});
+  nav.push("collaudo-graphics", {{kArgTitle, std::string("Graphics")}, {kArgCustomValues, DummyDefaults()}});
   ASSERT_NE(qobject_cast<NotAvailableScreen*>(nav.top()), nullptr);
-  EXPECT_EQ(nav.top()->titleBar()->titleLabel()->text(), "NFC Test");
+  EXPECT_EQ(nav.top()->titleBar()->titleLabel()->text(), "Graphics");
 }
 
 TEST_F(NavigatorTest, PushKeepsThePageUnderneathAndReplaceDoesNot) {

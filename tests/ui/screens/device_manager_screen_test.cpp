@@ -68,7 +68,7 @@ TEST_F(DeviceManagerScreenTest, BottomBarFollowsTheFlavourAndTheDeviceKind) {
     ASSERT_NE(screen->shownModel(), nullptr) << c.device.name;
     auto* fab = screen->findChild<ExpandableFab*>();
     EXPECT_EQ(fab->isVisible(), c.fab) << c.device.name;
-    EXPECT_EQ(screen->nfcBloc().stateText(), "NfcState_NotAvailable");
+    EXPECT_EQ(screen->nfcBloc().state().name(), "NfcState_NotAvailable");
   }
 }
 

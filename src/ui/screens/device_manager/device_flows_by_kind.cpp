@@ -1,15 +1,28 @@
 #include "ui/screens/device_manager/device_flows_by_kind.h"
 
 #include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/screens/device_manager/nfc_device_flows.h"
+#include "ui/screens/device_manager/usb_device_flows_binding.h"
 
 namespace ixa::ui {
 
-DeviceFlowsFactory deviceFlowsByKind(std::map<OrvDeviceType, DeviceFlowsFactory> byKind) {
-  return [byKind = std::move(byKind)](DeviceManagerScreen& screen) -> std::unique_ptr<DeviceFlows> {
-    const auto found = byKind.find(screen.catalogueDevice().type);
-    if (found != byKind.end() && found->second) return found->second(screen);
-    return std::make_unique<LogOnlyDeviceFlows>(screen);
-  };
+DeviceFlowsByKind::DeviceFlowsByKind(DeviceManagerScreen& screen, std::unique_ptr<DeviceFlows> usb,
+                                     std::unique_ptr<DeviceFlows> nfc)
+    : screen_(screen), usb_(std::move(usb)), nfc_(std::move(nfc)) {}
+
+void DeviceFlowsByKind::run(BottomBarAction action) {
+  if (screen_.catalogueDevice().type == OrvDeviceType::DSPUSB) {
+    usb_->run(action);
+  } else {
+    nfc_->run(action);
+  }
+}
+
+void DeviceFlowsByKind::runNfc(NfcAction action) { nfc_->runNfc(action); }
+
+std::unique_ptr<DeviceFlows> standardDeviceFlows(DeviceManagerScreen& screen) {
+  return std::make_unique<DeviceFlowsByKind>(screen, makeUsbDeviceFlows(screen),
+                                             std::make_unique<NfcDeviceFlows>(screen));
 }
 
 }  // namespace ixa::ui

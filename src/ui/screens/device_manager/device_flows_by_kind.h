@@ -1,20 +1,28 @@
 #pragma once
-// Chooses the flows of a device manager screen by the kind of its catalogue device (USB
-// programmer, NFC tag, ZEPD relay): each kind plugs in its own DeviceFlows, kinds without one
-// only log their actions.
-#include <functional>
-#include <map>
+// The device manager's flows chosen by the catalogue device's kind: a USB device ("DSPUSB") is
+// always reached over USB, every other kind over NFC; the floating NFC button's actions always go
+// over NFC.
 #include <memory>
 
-#include "models/orv_device.h"
 #include "ui/screens/device_manager/device_flows.h"
 
 namespace ixa::ui {
 
-using DeviceFlowsFactory = std::function<std::unique_ptr<DeviceFlows>(DeviceManagerScreen&)>;
+class DeviceFlowsByKind final : public DeviceFlows {
+ public:
+  DeviceFlowsByKind(DeviceManagerScreen& screen, std::unique_ptr<DeviceFlows> usb,
+                    std::unique_ptr<DeviceFlows> nfc);
 
-// A factory for AppContext::makeDeviceFlows: the screen's kind picks its entry of `byKind`,
-// LogOnlyDeviceFlows when there is none.
-DeviceFlowsFactory deviceFlowsByKind(std::map<OrvDeviceType, DeviceFlowsFactory> byKind);
+  void run(BottomBarAction action) override;
+  void runNfc(NfcAction action) override;
+
+ private:
+  DeviceManagerScreen& screen_;
+  std::unique_ptr<DeviceFlows> usb_;
+  std::unique_ptr<DeviceFlows> nfc_;
+};
+
+// The program's flows of a device manager screen.
+std::unique_ptr<DeviceFlows> standardDeviceFlows(DeviceManagerScreen& screen);
 
 }  // namespace ixa::ui

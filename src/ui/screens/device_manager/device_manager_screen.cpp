@@ -7,7 +7,9 @@
 #include <QVBoxLayout>
 
 #include "i18n/strings.h"
+#include "nfc/nfc_unavailable_tag_access.h"
 #include "navigation/route_generator.h"
+#include "platform/qt_post_delayed.h"
 #include "platform/qt_poster.h"
 #include "platform/usb/usb_hotplug_notifier.h"
 #include "ui/app/app_context.h"
@@ -64,6 +66,12 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
   setBody(centredText(QString::fromStdString(t().loading()), "loadingText"));
   buildBottomBar(layout);
 
+  std::shared_ptr<NfcTagAccess> tagAccess = context().nfcTagAccess;
+  if (!tagAccess) tagAccess = std::make_shared<NfcUnavailableTagAccess>(qtPoster(this));
+  nfcBloc_ = std::make_unique<NfcBloc>(
+      qtPoster(this), NfcBlocServices{std::move(tagAccess), qtPostDelayed(this), {}, {}, flavor_, {}});
+  nfcBloc_->add(NfcEvent_StartSession{});
+
   flows_ = context().makeDeviceFlows ? context().makeDeviceFlows(*this)
                                      : std::make_unique<LogOnlyDeviceFlows>(*this);
   buildFab();
@@ -72,14 +80,13 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
   bloc_->listen([this](const DeviceManagerState& state) { onState(state); });
   bloc_->listenNotices([this](const DeviceManagerNotice& notice) { onNotice(notice); });
   bloc_->add(LoadDevice{catalogueDevice_.deviceId, {}, args});
-  logInfo(std::string("NfcBloc: ") + nfcBloc_.stateText(), kTag);
   startHotplug();
 }
 
 DeviceManagerScreen::~DeviceManagerScreen() {
   if (hotplug_) disconnect(hotplug_);
   bloc_->close();
-  nfcBloc_.close();
+  nfcBloc_->close();
 }
 
 QWidget* DeviceManagerScreen::centredText(const QString& text, const char* name) {

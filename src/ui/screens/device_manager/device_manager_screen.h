@@ -13,9 +13,9 @@
 
 #include "device_manager/bloc_device_manager.h"
 #include "device_manager_view/bottom_bar.h"
+#include "nfc/bloc_nfc.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/device_manager/device_flows.h"
-#include "ui/screens/device_manager/nfc_bloc_placeholder.h"
 
 class QAction;
 class QLabel;
@@ -46,7 +46,10 @@ class DeviceManagerScreen final : public Page {
   const std::shared_ptr<const CFG_versions>& cfgVersions() const { return cfgVersions_; }
   const std::shared_ptr<const Channel_Plans>& channelPlans() const { return channelPlans_; }
   DeviceManagerBloc& deviceManagerBloc() const { return *bloc_; }
-  const NfcBlocPlaceholder& nfcBloc() const { return nfcBloc_; }
+  // The screen's NFC machine, over the program's NFC tag access (AppContext::nfcTagAccess).
+  NfcBloc& nfcBloc() const { return *nfcBloc_; }
+  const std::shared_ptr<const Channel_Plans>& channelPlans() const { return channelPlans_; }
+  const std::shared_ptr<const CFG_versions>& cfgVersions() const { return cfgVersions_; }
   // Replaces the body; the screen owns the widget.
   void setBody(QWidget* body);
   QWidget* body() const { return body_; }
@@ -72,7 +75,7 @@ class DeviceManagerScreen final : public Page {
   OrvDevice catalogueDevice_;
   CustomDefaults flavor_;
   std::unique_ptr<DeviceManagerBloc> bloc_;
-  NfcBlocPlaceholder nfcBloc_;
+  std::unique_ptr<NfcBloc> nfcBloc_;
   std::unique_ptr<DeviceFlows> flows_;
   std::shared_ptr<OrvDeviceDsp> shownModel_;
   std::shared_ptr<const Channel_Plans> channelPlans_;

@@ -1,0 +1,192 @@
+// NFC read, write and password flows of the device manager, end to end: the real screen, its NFC
+// machine and dialogs, over a simulated reader holding a simulated device.
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "codec/device_plan.h"
+#include "i18n/strings.h"
+#include "navigation/route_generator.h"
+#include "nfc/sim/nfc_sim_model.h"
+#include "nfc/sim/nfc_sim_reader.h"
+#include "platform/qt_post_delayed.h"
+#include "platform/qt_poster.h"
+#include "ui/dialogs/password_req_widget.h"
+#include "ui/dialogs/wait_alert.h"
+#include "ui/screens/device_manager/device_flows_by_kind.h"
+#include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/ui_test_support.h"
+
+namespace ixa::ui::test {
+namespace {
+
+const OrvDevice kDsp44{"DSP 44", 44, OrvDeviceType::DSPNFC};
+constexpr std::int64_t kUserPassword = 123;
+
+class DeviceManagerNfcTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    AppContext context = services.context(DummyDefaults());
+    context.nfcTagAccess = reader;
+    context.makeDeviceFlows = standardDeviceFlows;
+    app = makeApp(std::move(context));
+    app->start(std::string(kRouteDeviceManager),
+               {{kArgDevice, kDsp44}, {kArgCustomValues, DummyDefaults()}});
+    screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
+    ASSERT_TRUE(processUntil([this] { return screen->settled() && screen->shownModel(); }));
+    ASSERT_TRUE(processUntil([this] { return idle(); }));
+    device = simulatedDeviceOf(44, DummyDefaults());
+    ASSERT_NE(device, nullptr);
+  }
+
+  bool idle() const { return screen->nfcBloc().state().is<NfcState_Idle>(); }
+  const cfg_version& layout() const {
+    return screen->cfgVersions()->requireVersion(screen->shownModel()->cfgversion);
+  }
+  std::vector<std::uint8_t> imageOf(const OrvDeviceDsp& model) const {
+    OrvDeviceDsp copy = model;
+    return copy.encodeImage(layout(), *currentPlan(copy, screen->channelPlans().get()));
+  }
+  // The shown model with the first output's attenuation at `att`, as an image.
+  std::vector<std::uint8_t> imageWithAttenuation(std::int64_t att) const {
+    OrvDeviceDsp copy = *screen->shownModel();
+    copy.outputs.at(0).att.value = att;
+    return imageOf(copy);
+  }
+  // The device takes `image` in, keeping its own releases.
+  void deviceHolds(const std::vector<std::uint8_t>& image) {
+    const auto hw = device->image().at(layout().relHW);
+    const auto fw = device->image().at(layout().relFW);
+    ASSERT_TRUE(device->applyImage(image));
+    device->setReleases(hw, fw);
+  }
+  std::int64_t shownAttenuation() const { return screen->shownModel()->outputs.at(0).att.value; }
+
+  template <typename W>
+  W* shown(const char* name = nullptr) const {
+    return findVisible<W>(app.get(), name ? QString::fromLatin1(name) : QString());
+  }
+  bool waitShowsPicture() const {
+    auto* wait = shown<WaitAlert>();
+    return wait != nullptr && wait->findChild<QLabel*>("waitPicture") != nullptr;
+  }
+  bool waitTitled(const std::string& title) const {
+    auto* wait = shown<WaitAlert>();
+    if (wait == nullptr) return false;
+    for (auto* label : wait->findChildren<QLabel*>()) {
+      if (label->text().toStdString() == title) return true;
+    }
+    return false;
+  }
+  // Types `digits` into the password pad once it shows.
+  void typePassword(const char* digits) {
+    ASSERT_TRUE(processUntil([this] { return shown<PasswordReqWidget>() != nullptr; }));
+    QTest::keyClicks(shown<PasswordReqWidget>()->field(), QString::fromLatin1(digits));
+  }
+  // Starts `action` and holds the device to the reader once the approach dialog shows.
+  void startAndHold(NfcAction action) {
+    screen->dispatchNfc(action);
+    ASSERT_TRUE(processUntil([this] { return waitTitled(t().stayclosetodevice()); }));
+    EXPECT_TRUE(waitShowsPicture());
+    reader->present(device);
+  }
+
+  CapturedLog log;
+  TestServices services;
+  std::shared_ptr<SimulatedNfcReader> reader = std::make_shared<SimulatedNfcReader>(
+      qtPoster(QCoreApplication::instance()), qtPostDelayed(QCoreApplication::instance()));
+  std::shared_ptr<SimulatedNfcDevice> device;
+  std::unique_ptr<App> app;
+  DeviceManagerScreen* screen = nullptr;
+};
+
+TEST_F(DeviceManagerNfcTest, ReadShowsWhatTheDeviceHolds) {
+  deviceHolds(imageWithAttenuation(7));
+  startAndHold(NfcAction::Read);
+  ASSERT_TRUE(processUntil([this] { return shownAttenuation() == 7; }));
+  EXPECT_TRUE(processUntil([this] { return idle() && shown<WaitAlert>() == nullptr; }));
+  EXPECT_TRUE(reader->writes().empty());
+}
+
+TEST_F(DeviceManagerNfcTest, ReadOfAProtectedDeviceAsksItsPassword) {
+  deviceHolds(imageWithAttenuation(7));
+  device->setUserPassword(kUserPassword);
+  // A wrong number: nothing is loaded and the machine goes back to idle.
+  startAndHold(NfcAction::Read);
+  typePassword("999");
+  ASSERT_TRUE(processUntil([this] { return idle(); }));
+  EXPECT_TRUE(log.contains("_checkPassword = false"));
+  EXPECT_EQ(shownAttenuation(), 0);
+  EXPECT_EQ(shown<WaitAlert>(), nullptr);
+  // The user password opens it.
+  reader->takeAway();
+  startAndHold(NfcAction::Read);
+  typePassword("123");
+  EXPECT_TRUE(processUntil([this] { return shownAttenuation() == 7; }));
+}
+
+TEST_F(DeviceManagerNfcTest, WriteReachesTheDeviceAndLogsItsTimes) {
+  screen->shownModel()->outputs.at(0).att.value = 9;
+  const std::vector<std::uint8_t> expected = imageOf(*screen->shownModel());
+  startAndHold(NfcAction::Write);
+  // The write lands, then the acknowledgement pause ends the operation.
+  ASSERT_TRUE(processUntil([this, &expected] { return device->image() == expected; }));
+  ASSERT_TRUE(processUntil([this] { return log.contains("TIME TOTAL="); }, 8000));
+  EXPECT_TRUE(log.contains("TIME: Request="));
+  EXPECT_TRUE(processUntil([this] { return idle() && shown<WaitAlert>() == nullptr; }));
+  EXPECT_EQ(shown<OverlayDialog>("showAlert"), nullptr);
+}
+
+TEST_F(DeviceManagerNfcTest, WriteToAProtectedDeviceWaitsForItsPassword) {
+  device->setUserPassword(kUserPassword);
+  screen->shownModel()->outputs.at(0).att.value = 5;
+  const std::vector<std::uint8_t> before = device->image();
+  const std::vector<std::uint8_t> expected = imageOf(*screen->shownModel());
+  startAndHold(NfcAction::Write);
+  // Nothing is written before the password is accepted.
+  ASSERT_TRUE(processUntil([this] { return shown<PasswordReqWidget>() != nullptr; }));
+  EXPECT_EQ(device->image(), before);
+  EXPECT_TRUE(reader->writes().empty());
+  typePassword("123");
+  // The held-back write runs in a new session, with the approach dialog again.
+  ASSERT_TRUE(processUntil([this] { return reader->writes().size() == 1; }));
+  EXPECT_EQ(device->image(), expected);
+  ASSERT_TRUE(processUntil([this] { return log.contains("TIME TOTAL="); }, 8000));
+  EXPECT_TRUE(processUntil([this] { return idle(); }));
+}
+
+TEST_F(DeviceManagerNfcTest, TheWindowAnswersDuringTheAcknowledgementPause) {
+  screen->shownModel()->outputs.at(0).att.value = 3;
+  startAndHold(NfcAction::Write);
+  ASSERT_TRUE(processUntil([this] { return reader->writes().size() == 1; }));
+  const std::size_t reads = reader->reads().size();
+  // Well inside the 3-second pause the cancel button is handled and the operation ends.
+  auto* cancel = shown<QPushButton>("waitCancelButton");
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  ASSERT_TRUE(processUntil([this] { return shown<OverlayDialog>("showAlert") != nullptr; }, 1000));
+  EXPECT_TRUE(processUntil([this] { return idle(); }, 1000));
+  // Once the pause is over, nothing more reaches the tag.
+  QTest::qWait(3500);
+  EXPECT_EQ(reader->reads().size(), reads);
+  EXPECT_EQ(reader->writes().size(), 1U);
+}
+
+TEST_F(DeviceManagerNfcTest, WrongDeviceQuestionOpensTheDeviceRead) {
+  device = simulatedDeviceOf(48, DummyDefaults());
+  ASSERT_NE(device, nullptr);
+  startAndHold(NfcAction::Read);
+  ASSERT_TRUE(processUntil([this] { return shown<OverlayDialog>("showAlertWithOptions"); }));
+  QTest::mouseClick(shown<QPushButton>("goToDeviceButton"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([this] {
+    auto* top = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
+    return top != nullptr && top != screen && top->settled();
+  }));
+  auto* other = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
+  EXPECT_EQ(other->catalogueDevice().deviceId, 48);
+  EXPECT_EQ(other->catalogueDevice().type, OrvDeviceType::DSPNFC);
+  EXPECT_EQ(app->navigator().depth(), 1);
+}
+
+}  // namespace
+}  // namespace ixa::ui::test
