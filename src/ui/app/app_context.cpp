@@ -7,6 +7,7 @@
 #include "platform/files/qt_pdf_report_writer.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_hotplug_notifier.h"
+#include "ui/screens/device_editor/device_editor_body.h"
 
 namespace ixa::ui {
 
@@ -22,6 +23,7 @@ AppContext AppContext::desktop(const CustomDefaults& flavor) {
   context.version = [] { return QCoreApplication::applicationVersion().toStdString(); };
   context.hotplug = &UsbHotplugNotifier::instance();
   context.enumerator = &libusbEnumerator();
+  context.makeDeviceBody = deviceEditorBody();
   return context;
 }
 
