@@ -15,6 +15,7 @@
 #include "ui/app/program_options.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/screenshot.h"
+#include "ui/screens/device_editor/open_editor.h"
 #include "utils/app_version.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
@@ -104,18 +105,32 @@ int main(int argc, char** argv) {
   window.start(route, args);
   window.show();
 
-  if (options.screenshot) {
-    int exitCode = 0;
+  const auto takeScreenshot = [&window, &options] {
+    if (!options.screenshot) return;
     ixa::ui::saveScreenshotWhenSettled(window, QString::fromStdString(*options.screenshot),
                                        std::chrono::seconds(20),
-                                       [&exitCode](bool ok, const QString& message) {
+                                       [](bool ok, const QString& message) {
                                          if (!ok) {
                                            std::fprintf(stderr, "ixa-usb: screenshot failed: %s\n",
                                                         message.toLocal8Bit().constData());
-                                           exitCode = 1;
                                          }
-                                         QApplication::exit(exitCode);
+                                         QApplication::exit(ok ? 0 : 1);
                                        });
+  };
+  // --open: the detail screen first, then the screenshot of it.
+  if (options.open) {
+    ixa::ui::openEditorWhenSettled(window, *options.open, std::chrono::seconds(20),
+                                   [&takeScreenshot, &options](bool ok, const QString& message) {
+                                     if (!ok) {
+                                       std::fprintf(stderr, "ixa-usb: --open: %s\n",
+                                                    message.toLocal8Bit().constData());
+                                       if (options.screenshot) QApplication::exit(1);
+                                       return;
+                                     }
+                                     takeScreenshot();
+                                   });
+  } else {
+    takeScreenshot();
   }
   return QApplication::exec();
 }

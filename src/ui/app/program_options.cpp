@@ -24,11 +24,16 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("Save the window as a PNG file once the first page (and, with --device, the "
                      "device) is drawn, then exit."),
       QStringLiteral("FILE"));
+  const QCommandLineOption open(
+      QStringLiteral("open"),
+      QStringLiteral("With --device: open a detail screen of the device at start: slot:N (the "
+                     "filter shown as #N), input:N, output:N (the Nth of the list) or extras."),
+      QStringLiteral("SCREEN"));
   // Taken by the entry point before parsing; listed here so that --help tells of it.
   const QCommandLineOption demo(
       QStringLiteral("demo"),
       QStringLiteral("Start with a simulated USB programmer plugged in (needs umockdev)."));
-  parser.addOptions({flavour, device, screenshot, demo});
+  parser.addOptions({flavour, device, screenshot, demo, open});
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -70,6 +75,20 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       return result;
     }
     options.deviceId = id;
+  }
+  if (parser.isSet(open)) {
+    options.open = parseEditorTarget(parser.value(open).toStdString());
+    if (!options.open) {
+      result.exitCode = 2;
+      result.message = "--open needs slot:N, input:N, output:N or extras, got \"" +
+                       parser.value(open).toStdString() + "\"";
+      return result;
+    }
+    if (!options.deviceId) {
+      result.exitCode = 2;
+      result.message = "--open needs --device";
+      return result;
+    }
   }
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;

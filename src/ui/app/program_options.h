@@ -1,10 +1,11 @@
 #pragma once
-// The program's command line: --flavour, --device, --screenshot (and --help, --version).
+// The program's command line: --flavour, --device, --open, --screenshot (and --help, --version).
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "editor/editor_target.h"
 #include "utils/global_var.h"
 
 namespace ixa::ui {
@@ -13,6 +14,7 @@ struct ProgramOptions {
   const CustomDefaults* flavor = nullptr;  // the flavour of this run
   std::optional<std::int64_t> deviceId;    // open this catalogue device at start
   std::optional<std::string> screenshot;   // save the window here once drawn, then exit
+  std::optional<EditorTarget> open;        // with --device: open this detail screen at start
 };
 
 struct ParsedOptions {

@@ -53,7 +53,6 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
       cfgVersions_(std::move(cfgVersions)),
       customValues_(std::move(customValues)),
       host_(host),
-      bloc_(bloc),
       state_(device_, plans_) {
   setObjectName("deviceDspManager");
   logInfo("cfgversions: " + std::to_string(cfgVersions_ ? cfgVersions_->versions.size() : 0), kTag);
@@ -72,15 +71,18 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
           [this] { updatePinnedHeader(); });
   build();
 
-  if (bloc_ != nullptr) {
-    noticeListener_ = bloc_->listenNotices([this](const DeviceManagerNotice& notice) {
+  if (bloc != nullptr) {
+    // The screen destroys its bloc before its body, so the listener stays registered and is
+    // cut off through the token instead of being removed here.
+    std::weak_ptr<int> alive = alive_;
+    bloc->listenNotices([this, alive](const DeviceManagerNotice& notice) {
+      if (alive.expired()) return;
       if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) markClean();
     });
   }
 }
 
 DeviceDspManager::~DeviceDspManager() {
-  if (bloc_ != nullptr && noticeListener_ >= 0) bloc_->unlistenNotices(noticeListener_);
   if (window_) {
     window_->removeEventFilter(this);
     window_->setWindowModified(false);

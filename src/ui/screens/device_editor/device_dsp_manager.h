@@ -76,8 +76,7 @@ class DeviceDspManager final : public QWidget {
   std::shared_ptr<const CFG_versions> cfgVersions_;
   CustomDefaults customValues_;
   Page& host_;
-  DeviceManagerBloc* bloc_;
-  int noticeListener_ = -1;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   DeviceDspManagerState state_;
   UnsavedChanges unsaved_;
   QPointer<QWidget> window_;
