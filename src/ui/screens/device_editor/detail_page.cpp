@@ -125,6 +125,8 @@ void DetailPage::addSwitchCard(const char* name, AppIcon icon, TextFn text, Show
   auto* toggle = new QCheckBox;
   toggle->setObjectName("switch");
   toggle->setText(tr("on"));
+  // Only the box and its text answer a click: keep it at its own size.
+  toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   addCard(name, icon, std::move(text), std::move(shown), toggle);
   connect(toggle, &QCheckBox::toggled, this, [this, set](bool checked) {
     set(checked);
