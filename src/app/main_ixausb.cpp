@@ -1,5 +1,6 @@
 // Entry point of the program.
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -117,18 +118,25 @@ int main(int argc, char** argv) {
                                          QApplication::exit(ok ? 0 : 1);
                                        });
   };
-  // --open: the detail screen first, then the screenshot of it.
-  if (options.open) {
-    ixa::ui::openEditorWhenSettled(window, *options.open, std::chrono::seconds(20),
-                                   [&takeScreenshot, &options](bool ok, const QString& message) {
-                                     if (!ok) {
-                                       std::fprintf(stderr, "ixa-usb: --open: %s\n",
-                                                    message.toLocal8Bit().constData());
-                                       if (options.screenshot) QApplication::exit(1);
-                                       return;
-                                     }
-                                     takeScreenshot();
-                                   });
+  // --load and --open: the configuration and the detail screen first, then the screenshot.
+  if (options.open || options.load) {
+    std::optional<std::vector<std::uint8_t>> configuration;
+    if (options.load) {
+      QFile file(QString::fromStdString(*options.load));
+      if (!file.open(QIODevice::ReadOnly)) return fail(2, "cannot read " + *options.load);
+      const QByteArray bytes = file.readAll();
+      configuration.emplace(bytes.begin(), bytes.end());
+    }
+    ixa::ui::prepareEditorWhenSettled(
+        window, std::move(configuration), options.open, std::chrono::seconds(20),
+        [&takeScreenshot, &options](bool ok, const QString& message) {
+          if (!ok) {
+            std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
+            if (options.screenshot) QApplication::exit(1);
+            return;
+          }
+          takeScreenshot();
+        });
   } else {
     takeScreenshot();
   }

@@ -29,11 +29,16 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("With --device: open a detail screen of the device at start: slot:N (the "
                      "filter shown as #N), input:N, output:N (the Nth of the list) or extras."),
       QStringLiteral("SCREEN"));
+  const QCommandLineOption load(
+      QStringLiteral("load"),
+      QStringLiteral("With --device: load a saved configuration file into the device at start, "
+                     "as LOAD does."),
+      QStringLiteral("FILE"));
   // Taken by the entry point before parsing; listed here so that --help tells of it.
   const QCommandLineOption demo(
       QStringLiteral("demo"),
       QStringLiteral("Start with a simulated USB programmer plugged in (needs umockdev)."));
-  parser.addOptions({flavour, device, screenshot, demo, open});
+  parser.addOptions({flavour, device, screenshot, demo, open, load});
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -89,6 +94,14 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       result.message = "--open needs --device";
       return result;
     }
+  }
+  if (parser.isSet(load)) {
+    if (!options.deviceId) {
+      result.exitCode = 2;
+      result.message = "--load needs --device";
+      return result;
+    }
+    options.load = parser.value(load).toStdString();
   }
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;

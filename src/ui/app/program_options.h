@@ -15,6 +15,7 @@ struct ProgramOptions {
   std::optional<std::int64_t> deviceId;    // open this catalogue device at start
   std::optional<std::string> screenshot;   // save the window here once drawn, then exit
   std::optional<EditorTarget> open;        // with --device: open this detail screen at start
+  std::optional<std::string> load;         // with --device: load this configuration file at start
 };
 
 struct ParsedOptions {

@@ -37,6 +37,7 @@ TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
       {{"ixa-usb", "extra"}, "unexpected argument"},
       {{"ixa-usb", "--device", "4410", "--open", "slot:0"}, "--open needs slot:N"},
       {{"ixa-usb", "--open", "extras"}, "--open needs --device"},
+      {{"ixa-usb", "--load", "x.cfg"}, "--load needs --device"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = parseProgramOptions(c.arguments);

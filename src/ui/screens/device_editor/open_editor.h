@@ -1,9 +1,13 @@
 #pragma once
-// Opens a detail screen of the device shown at start (the --open option), once the device
-// manager screen has loaded its model.
+// Prepares the device editor shown at start for the --load and --open options: once the device
+// manager screen has loaded its model, loads a saved configuration into it (as LOAD does) and
+// then opens a detail screen.
 #include <QString>
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "editor/editor_target.h"
 
@@ -11,9 +15,10 @@ namespace ixa::ui {
 
 class App;
 
-// Calls `done(true, {})` once the detail screen is pushed, or `done(false, why)` when the
-// device did not load in time or has no such record.
-void openEditorWhenSettled(App& app, EditorTarget target, std::chrono::milliseconds timeout,
-                           std::function<void(bool ok, const QString& message)> done);
+// Calls `done(true, {})` once everything asked is shown, or `done(false, why)` when the device
+// did not load in time, the configuration was not taken, or the model has no such record.
+void prepareEditorWhenSettled(App& app, std::optional<std::vector<std::uint8_t>> configuration,
+                              std::optional<EditorTarget> target, std::chrono::milliseconds timeout,
+                              std::function<void(bool ok, const QString& message)> done);
 
 }  // namespace ixa::ui
