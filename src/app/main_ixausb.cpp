@@ -1,6 +1,5 @@
 // Entry point of the program.
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -102,7 +101,12 @@ int main(int argc, char** argv) {
   }
 
   // 6. The root view.
-  ixa::ui::App window(ixa::ui::AppContext::desktop(flavor));
+  ixa::ui::AppContext context = ixa::ui::AppContext::desktop(flavor);
+  // --load: LOAD pressed at start takes this file instead of asking.
+  if (options.load)
+    context.openChooser =
+        std::make_shared<ixa::ui::PresetOpenChooser>(*options.load, context.openChooser);
+  ixa::ui::App window(std::move(context));
   window.start(route, args);
   window.show();
 
@@ -120,15 +124,8 @@ int main(int argc, char** argv) {
   };
   // --load and --open: the configuration and the detail screen first, then the screenshot.
   if (options.open || options.load) {
-    std::optional<std::vector<std::uint8_t>> configuration;
-    if (options.load) {
-      QFile file(QString::fromStdString(*options.load));
-      if (!file.open(QIODevice::ReadOnly)) return fail(2, "cannot read " + *options.load);
-      const QByteArray bytes = file.readAll();
-      configuration.emplace(bytes.begin(), bytes.end());
-    }
     ixa::ui::prepareEditorWhenSettled(
-        window, std::move(configuration), options.open, std::chrono::seconds(20),
+        window, options.load.has_value(), options.open, std::chrono::seconds(20),
         [&takeScreenshot, &options](bool ok, const QString& message) {
           if (!ok) {
             std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());

@@ -92,7 +92,11 @@ QWidget* DetailPage::addCard(const char* name, AppIcon icon, TextFn text, ShownF
   label->setFont(scaledFont(1.1, true));
   label->setMinimumWidth(260);
   row->addWidget(label);
-  if (control != nullptr) {
+  if (control != nullptr && control->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed) {
+    control->setParent(card);
+    row->addWidget(control);
+    row->addStretch(1);
+  } else if (control != nullptr) {
     control->setParent(card);
     row->addWidget(control, 1);
   } else {

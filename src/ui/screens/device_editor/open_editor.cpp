@@ -11,28 +11,32 @@
 
 namespace ixa::ui {
 
-void prepareEditorWhenSettled(App& app, std::optional<std::vector<std::uint8_t>> configuration,
-                              std::optional<EditorTarget> target, std::chrono::milliseconds timeout,
+void prepareEditorWhenSettled(App& app, bool load, std::optional<EditorTarget> target,
+                              std::chrono::milliseconds timeout,
                               std::function<void(bool ok, const QString& message)> done) {
   auto* timer = new QTimer(&app);
   timer->setInterval(50);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   // The frame of the first load; with a configuration, the one that replaces it is awaited.
-  auto firstFrame = std::make_shared<QPointer<DeviceDspManager>>();
+  struct Progress {
+    bool loadPressed = false;
+    QPointer<DeviceDspManager> firstFrame;
+  };
+  auto progress = std::make_shared<Progress>();
   QObject::connect(timer, &QTimer::timeout, &app,
-                   [&app, timer, configuration, target, deadline, done, firstFrame] {
+                   [&app, timer, load, target, deadline, done, progress] {
                      auto* screen = qobject_cast<DeviceManagerScreen*>(app.navigator().top());
                      auto* frame = screen != nullptr && screen->settled()
                                        ? qobject_cast<DeviceDspManager*>(screen->body())
                                        : nullptr;
                      const bool late = std::chrono::steady_clock::now() >= deadline;
-                     if (frame != nullptr && configuration && firstFrame->isNull()) {
-                       *firstFrame = frame;
-                       screen->deviceManagerBloc().add(LoadDevice{
-                           screen->catalogueDevice().deviceId, *configuration, screen->args()});
+                     if (frame != nullptr && load && !progress->loadPressed) {
+                       progress->loadPressed = true;
+                       progress->firstFrame = frame;
+                       screen->dispatch(BottomBarAction::Load);
                        return;
                      }
-                     if (configuration && frame == firstFrame->data()) frame = nullptr;
+                     if (load && frame == progress->firstFrame.data()) frame = nullptr;
                      if (frame == nullptr && !late) return;
                      timer->stop();
                      timer->deleteLater();
