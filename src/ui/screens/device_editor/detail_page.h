@@ -9,6 +9,7 @@
 // with Confirm; the subclass turns the reason into its result and hands it back.
 #include <QSlider>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "editor/detail_editor_common.h"
@@ -51,6 +52,9 @@ class DetailPage : public Page {
   void close(CloseReason reason);
   // Redraws every card from the editor.
   void sync();
+  // Keeps the model the editor works on alive while the page is open, even when the screen
+  // underneath replaces its model meanwhile (a read or load finishing).
+  void holdModel(std::shared_ptr<const void> model) { model_ = std::move(model); }
 
  protected:
   using TextFn = std::function<std::string()>;
@@ -76,6 +80,7 @@ class DetailPage : public Page {
   // Extra redraw steps of the subclass (lists, colours).
   void onSync(std::function<void()> step) { syncers_.push_back(std::move(step)); }
   QVBoxLayout* column() const { return column_; }
+  const std::shared_ptr<const void>& heldModel() const { return model_; }
   QScrollArea* scroller() const { return scroller_; }
 
  private:
@@ -83,6 +88,7 @@ class DetailPage : public Page {
   QScrollArea* scroller_;
   std::vector<std::function<void()>> syncers_;
   bool closed_ = false;
+  std::shared_ptr<const void> model_;
 };
 
 }  // namespace ixa::ui

@@ -225,6 +225,7 @@ void DeviceDspManager::openInput(std::size_t position) {
         self->refreshSlotsList();
         self->updateUnsavedMark();
       });
+  screen->holdModel(device_);
   host_.navigator().pushPage(screen);
 }
 
@@ -243,6 +244,7 @@ void DeviceDspManager::openOutput(std::size_t position) {
                                }
                                self->updateUnsavedMark();
                              });
+  screen->holdModel(device_);
   host_.navigator().pushPage(screen);
 }
 
@@ -257,6 +259,7 @@ void DeviceDspManager::openExtras() {
         }
         self->updateUnsavedMark();
       });
+  screen->holdModel(device_);
   host_.navigator().pushPage(screen);
 }
 
@@ -272,6 +275,7 @@ void DeviceDspManager::openSlot(std::int64_t id) {
                                           self->refreshSlotsList();
                                         self->updateUnsavedMark();
                                       });
+  screen->holdModel(device_);
   host_.navigator().pushPage(screen);
 }
 

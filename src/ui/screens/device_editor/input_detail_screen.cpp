@@ -142,6 +142,7 @@ void InputDetailScreen::openSlot(std::int64_t id) {
                                self->rebuildFilters();
                              }
                            });
+  screen->holdModel(heldModel());
   navigator().pushPage(screen);
 }
 
