@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BIN=${1:-build}/bin/ixa-usb
+DSPTOOL=${1:-build}/bin/dsptool
 OUT=docs/screenshots
 mkdir -p "$OUT"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
@@ -17,4 +18,11 @@ SIM=${1:-build}/bin/ui_usb_sim_tests
 if [ -x "$SIM" ]; then
   IXA_SCREENSHOT_DIR="$PWD/$OUT" "$SIM" --gtest_filter='ReadmeScreenshots.*' > /dev/null
 fi
+# The device editor with a configuration holding a few filters (needs dsptool and python3).
+CFG=$(mktemp --suffix=.cfg)
+trap 'rm -f "$CFG" "$CFG.json"' EXIT
+"$DSPTOOL" describe 4410 | python3 scripts/sample_configuration.py > "$CFG.json"
+"$DSPTOOL" encode 4410 "$CFG.json" -o "$CFG" > /dev/null
+"$BIN" --device 4410 --load "$CFG" --screenshot "$OUT/editor_frame_4410.png" > /dev/null
+"$BIN" --device 4410 --load "$CFG" --open slot:3 --screenshot "$OUT/slot_editor_4410.png" > /dev/null
 echo "screenshots written to $OUT"

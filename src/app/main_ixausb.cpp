@@ -17,6 +17,7 @@
 #include "ui/app/qt_translations.h"
 #include "ui/app/screenshot.h"
 #include "ui/screens/nfc_test/nfc_demo_entries.h"
+#include "ui/screens/device_editor/open_editor.h"
 #include "utils/app_version.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
@@ -119,23 +120,42 @@ int main(int argc, char** argv) {
   if (options.demo && flavor.nfcMode) ixa::nfc_demo::start();
 
   // 6. The root view.
-  ixa::ui::App window(ixa::ui::AppContext::desktop(flavor));
+  ixa::ui::AppContext context = ixa::ui::AppContext::desktop(flavor);
+  // --load: LOAD pressed at start takes this file instead of asking.
+  if (options.load)
+    context.openChooser =
+        std::make_shared<ixa::ui::PresetOpenChooser>(*options.load, context.openChooser);
+  ixa::ui::App window(std::move(context));
   ixa::ui::installNfcDemoShortcut(window);
   window.start(route, args);
   window.show();
 
-  if (options.screenshot) {
-    int exitCode = 0;
+  const auto takeScreenshot = [&window, &options] {
+    if (!options.screenshot) return;
     ixa::ui::saveScreenshotWhenSettled(window, QString::fromStdString(*options.screenshot),
                                        std::chrono::seconds(20),
-                                       [&exitCode](bool ok, const QString& message) {
+                                       [](bool ok, const QString& message) {
                                          if (!ok) {
                                            std::fprintf(stderr, "ixa-usb: screenshot failed: %s\n",
                                                         message.toLocal8Bit().constData());
-                                           exitCode = 1;
                                          }
-                                         QApplication::exit(exitCode);
+                                         QApplication::exit(ok ? 0 : 1);
                                        });
+  };
+  // --load and --open: the configuration and the detail screen first, then the screenshot.
+  if (options.open || options.load) {
+    ixa::ui::prepareEditorWhenSettled(
+        window, options.load.has_value(), options.open, std::chrono::seconds(20),
+        [&takeScreenshot, &options](bool ok, const QString& message) {
+          if (!ok) {
+            std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
+            if (options.screenshot) QApplication::exit(1);
+            return;
+          }
+          takeScreenshot();
+        });
+  } else {
+    takeScreenshot();
   }
   return QApplication::exec();
 }

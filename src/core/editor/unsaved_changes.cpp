@@ -16,6 +16,13 @@ Json comparable(const OrvDeviceDsp& device) {
 
 }  // namespace
 
+std::string discardQuestionTitle() { return "Discard the changes?"; }
+
+std::string discardQuestionMessage() {
+  return "The configuration holds changes that were neither written to the device nor saved "
+         "to a file.";
+}
+
 void UnsavedChanges::markClean(const OrvDeviceDsp& device) { baseline_ = comparable(device); }
 
 bool UnsavedChanges::hasChanges(const OrvDeviceDsp& device) const {

@@ -6,12 +6,17 @@
 // save or load (markClean). Overlap flags and attached channel plans are derived, not user
 // changes, and are ignored.
 #include <optional>
+#include <string>
 
 #include "utils/json_helper.h"
 
 namespace ixa {
 
 struct OrvDeviceDsp;
+
+// The question asked before a window holding unsaved changes closes (yes: discard and close).
+std::string discardQuestionTitle();
+std::string discardQuestionMessage();
 
 class UnsavedChanges {
  public:

@@ -9,6 +9,7 @@
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_hotplug_notifier.h"
 #include "ui/screens/device_manager/device_flows_by_kind.h"
+#include "ui/screens/device_editor/device_editor_body.h"
 
 namespace ixa::ui {
 
@@ -26,6 +27,7 @@ AppContext AppContext::desktop(const CustomDefaults& flavor) {
   context.enumerator = &libusbEnumerator();
   context.nfcTagAccess = processNfcTagAccess();
   context.makeDeviceFlows = standardDeviceFlows;
+  context.makeDeviceBody = deviceEditorBody();
   return context;
 }
 

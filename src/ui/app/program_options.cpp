@@ -26,6 +26,16 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("Save the window as a PNG file once the first page (and, with --device, the "
                      "device) is drawn, then exit."),
       QStringLiteral("FILE"));
+  const QCommandLineOption open(
+      QStringLiteral("open"),
+      QStringLiteral("With --device: open a detail screen of the device at start: slot:N (the "
+                     "filter shown as #N), input:N, output:N (the Nth of the list) or extras."),
+      QStringLiteral("SCREEN"));
+  const QCommandLineOption load(
+      QStringLiteral("load"),
+      QStringLiteral("With --device: load a saved configuration file into the device at start, "
+                     "as LOAD does."),
+      QStringLiteral("FILE"));
   // Taken by the entry point before parsing; listed here so that --help tells of it.
   const QCommandLineOption demo(
       QStringLiteral("demo"),
@@ -36,7 +46,7 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("Open the named screen at start, for instance dsp-collaudo (the production "
                      "bench), dsp-collaudo-extravalues or collaudo-graphics."),
       QStringLiteral("NAME"));
-  parser.addOptions({flavour, device, screenshot, demo});
+  parser.addOptions({flavour, device, screenshot, demo, open, load});
   parser.addOption(route);
 
   ParsedOptions result;
@@ -101,6 +111,28 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
     options.route = name;
   }
   options.demo = parser.isSet(demo);
+  if (parser.isSet(open)) {
+    options.open = parseEditorTarget(parser.value(open).toStdString());
+    if (!options.open) {
+      result.exitCode = 2;
+      result.message = "--open needs slot:N, input:N, output:N or extras, got \"" +
+                       parser.value(open).toStdString() + "\"";
+      return result;
+    }
+    if (!options.deviceId) {
+      result.exitCode = 2;
+      result.message = "--open needs --device";
+      return result;
+    }
+  }
+  if (parser.isSet(load)) {
+    if (!options.deviceId) {
+      result.exitCode = 2;
+      result.message = "--load needs --device";
+      return result;
+    }
+    options.load = parser.value(load).toStdString();
+  }
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;
   return result;

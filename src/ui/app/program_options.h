@@ -1,10 +1,11 @@
 #pragma once
-// The program's command line: --flavour, --device, --screenshot (and --help, --version).
+// The program's command line: --flavour, --device, --open, --screenshot (and --help, --version).
 #include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "editor/editor_target.h"
 #include "utils/global_var.h"
 
 namespace ixa::ui {
@@ -15,6 +16,8 @@ struct ProgramOptions {
   std::optional<std::string> screenshot;   // save the window here once drawn, then exit
   std::optional<std::string> route;        // open this named route at start
   bool demo = false;  // --demo reached the program: an NFC flavour's demo (simulated NFC reader)
+  std::optional<EditorTarget> open;        // with --device: open this detail screen at start
+  std::optional<std::string> load;         // with --device: load this configuration file at start
 };
 
 struct ParsedOptions {

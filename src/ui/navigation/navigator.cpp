@@ -45,6 +45,12 @@ Page* Navigator::push(const std::string& name, RouteArgs args) {
   return page;
 }
 
+Page* Navigator::pushPage(Page* page) {
+  pages_.push_back(page);
+  show(page);
+  return page;
+}
+
 Page* Navigator::pushReplacement(const std::string& name, RouteArgs args) {
   Page* page = build(name, args);
   Page* old = pages_.empty() ? nullptr : pages_.back();
@@ -71,7 +77,10 @@ bool Navigator::pop() {
   return true;
 }
 
-void Navigator::maybePop() { pop(); }
+void Navigator::maybePop() {
+  if (Page* page = top(); page != nullptr && page->interceptBack()) return;
+  pop();
+}
 
 Page* Navigator::top() const { return pages_.empty() ? nullptr : pages_.back(); }
 

@@ -31,10 +31,14 @@ class Navigator final : public QStackedWidget {
   void registerScreen(RouteKind kind, ScreenFactory factory);
 
   Page* push(const std::string& name, RouteArgs args);
+  // Pushes a page built by its caller (detail screens that hand a result back); the navigator
+  // parents it.
+  Page* pushPage(Page* page);
   Page* pushReplacement(const std::string& name, RouteArgs args);
   // Removes the top page; false (and nothing changes) when it is the bottom page.
   bool pop();
-  // The system's back request: pops, except on the bottom page, where it does nothing.
+  // The system's back request: the top page may answer it itself; otherwise pops, except on the
+  // bottom page, where it does nothing.
   void maybePop();
 
   Page* top() const;

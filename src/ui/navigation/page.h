@@ -23,6 +23,10 @@ class Page : public QWidget {
   // so a screenshot taken then is meaningful.
   virtual bool settled() const { return true; }
 
+  // The system's back request (Escape, Alt+Left) on the top page: true when the page answered
+  // it itself (a detail screen closes with its result); false lets the navigator pop it.
+  virtual bool interceptBack() { return false; }
+
   // The page's title bar, when it has one; the navigator shows its back arrow on pushed pages.
   TitleBar* titleBar() const { return titleBar_; }
 

@@ -1,7 +1,7 @@
 // The command line of the program.
-#include <gtest/gtest.h>
-
 #include "ui/app/program_options.h"
+
+#include <gtest/gtest.h>
 
 namespace ixa::ui {
 namespace {
@@ -13,12 +13,17 @@ TEST(ProgramOptionsTest, ReadsFlavourDeviceAndScreenshot) {
   EXPECT_FALSE(plain.options->deviceId);
   EXPECT_FALSE(plain.options->screenshot);
 
-  const ParsedOptions all =
-      parseProgramOptions({"ixa-usb", "--flavour", "dummy", "--device", "44", "--screenshot", "/tmp/x.png"});
+  const ParsedOptions all = parseProgramOptions(
+      {"ixa-usb", "--flavour", "dummy", "--device", "44", "--screenshot", "/tmp/x.png"});
   ASSERT_TRUE(all.options);
   EXPECT_EQ(all.options->flavor->appFlavor, "dummy");
   EXPECT_EQ(all.options->deviceId, 44);
   EXPECT_EQ(all.options->screenshot, "/tmp/x.png");
+
+  const ParsedOptions open =
+      parseProgramOptions({"ixa-usb", "--device", "4410", "--open", "slot:3"});
+  ASSERT_TRUE(open.options);
+  EXPECT_EQ(open.options->open, (EditorTarget{EditorTarget::Kind::Slot, 3}));
 }
 
 TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
@@ -30,6 +35,9 @@ TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
       {{"ixa-usb", "--device", "forty"}, "--device needs a number"},
       {{"ixa-usb", "--colour"}, "colour"},
       {{"ixa-usb", "extra"}, "unexpected argument"},
+      {{"ixa-usb", "--device", "4410", "--open", "slot:0"}, "--open needs slot:N"},
+      {{"ixa-usb", "--open", "extras"}, "--open needs --device"},
+      {{"ixa-usb", "--load", "x.cfg"}, "--load needs --device"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = parseProgramOptions(c.arguments);
@@ -43,7 +51,7 @@ TEST(ProgramOptionsTest, HelpNamesEveryOptionAndExitsWithZero) {
   const ParsedOptions help = parseProgramOptions({"ixa-usb", "--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--flavour", "--device", "--screenshot", "--help"}) {
+  for (const char* option : {"--flavour", "--device", "--screenshot", "--open", "--help"}) {
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
   }
 }

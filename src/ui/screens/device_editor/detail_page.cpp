@@ -1,0 +1,191 @@
+#include "ui/screens/device_editor/detail_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "ui/navigation/navigator.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/icon_widgets.h"
+#include "ui/widgets/title_bar.h"
+
+namespace ixa::ui {
+
+SpecSlider::SpecSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setSingleStep(1);
+  setPageStep(1);
+  setTickPosition(QSlider::TicksBelow);
+  setMinimumWidth(220);
+  connect(this, &QSlider::valueChanged, this,
+          [this](int tick) { Q_EMIT moved(spec_.valueAtTick(tick)); });
+}
+
+void SpecSlider::setSpec(const SliderSpec& spec) {
+  const QSignalBlocker block(this);
+  spec_ = spec;
+  setRange(0, static_cast<int>(spec.tickCount()));
+  setValue(static_cast<int>(spec.tickOf(spec.value)));
+  setEnabled(spec.enabled);
+  setTickInterval(spec.divisions ? 1 : 0);
+}
+
+DetailPage::DetailPage(const QString& title, const RouteArgs& args, Navigator& navigator)
+    : Page(args, navigator) {
+  setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  TitleBar* bar = makeTitleBar(title, false);
+  // The back arrow cancels; the page's own close handles it instead of a plain pop.
+  disconnect(bar, &TitleBar::backClicked, this, nullptr);
+  connect(bar, &TitleBar::backClicked, this, [this] { close(CloseReason::BackArrow); });
+  layout->addWidget(bar);
+
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName("detailScroller");
+  scroller_->setWidgetResizable(true);
+  scroller_->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget(scroller_);
+  column_ = new QVBoxLayout(content);
+  column_->setContentsMargins(16, 12, 16, 12);
+  column_->setSpacing(8);
+  scroller_->setWidget(content);
+  layout->addWidget(scroller_, 1);
+}
+
+bool DetailPage::interceptBack() {
+  close(CloseReason::SystemBack);
+  return true;
+}
+
+void DetailPage::close(CloseReason reason) {
+  if (closed_) return;
+  closed_ = true;
+  deliver(reason);
+  navigator().pop();
+}
+
+void DetailPage::setTitle(const std::string& title) {
+  titleBar()->titleLabel()->setText(QString::fromStdString(title));
+}
+
+void DetailPage::sync() {
+  for (const auto& step : syncers_) step();
+}
+
+QWidget* DetailPage::addCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
+                             QWidget* control) {
+  auto* card = new QFrame(this);
+  card->setObjectName(name);
+  card->setFrameShape(QFrame::StyledPanel);
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(12, 8, 12, 8);
+  row->addWidget(makeIconLabel(icon, 26, palette().color(QPalette::Highlight), card));
+  auto* label = new QLabel(card);
+  label->setObjectName("cardText");
+  label->setFont(scaledFont(1.1, true));
+  label->setMinimumWidth(260);
+  row->addWidget(label);
+  if (control != nullptr && control->sizePolicy().horizontalPolicy() == QSizePolicy::Fixed) {
+    control->setParent(card);
+    row->addWidget(control);
+    row->addStretch(1);
+  } else if (control != nullptr) {
+    control->setParent(card);
+    row->addWidget(control, 1);
+  } else {
+    row->addStretch(1);
+  }
+  column_->addWidget(card);
+  syncers_.push_back([card, label, text = std::move(text), shown = std::move(shown)] {
+    label->setText(QString::fromStdString(text()));
+    card->setVisible(shown());
+  });
+  return card;
+}
+
+SpecSlider* DetailPage::addSliderCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
+                                      std::function<SliderSpec()> spec,
+                                      std::function<void(double)> move) {
+  auto* slider = new SpecSlider;
+  slider->setObjectName("slider");
+  addCard(name, icon, std::move(text), std::move(shown), slider);
+  connect(slider, &SpecSlider::moved, this, [this, move](double value) {
+    move(value);
+    sync();
+  });
+  syncers_.push_back([slider, spec = std::move(spec)] { slider->setSpec(spec()); });
+  return slider;
+}
+
+void DetailPage::addSwitchCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
+                               std::function<bool()> on, std::function<void(bool)> set) {
+  auto* toggle = new QCheckBox;
+  toggle->setObjectName("switch");
+  toggle->setText(tr("on"));
+  // Only the box and its text answer a click: keep it at its own size.
+  toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  addCard(name, icon, std::move(text), std::move(shown), toggle);
+  connect(toggle, &QCheckBox::toggled, this, [this, set](bool checked) {
+    set(checked);
+    sync();
+  });
+  syncers_.push_back([toggle, on = std::move(on)] {
+    const QSignalBlocker block(toggle);
+    toggle->setChecked(on());
+  });
+}
+
+void DetailPage::addDropDownCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
+                                 std::function<std::vector<DropDownItem>()> items,
+                                 std::function<std::optional<std::int64_t>()> selected,
+                                 std::function<void(std::int64_t)> choose) {
+  auto* list = new QComboBox;
+  list->setObjectName("dropDown");
+  addCard(name, icon, std::move(text), std::move(shown), list);
+  connect(list, &QComboBox::activated, this, [this, list, choose](int index) {
+    choose(list->itemData(index).toLongLong());
+    sync();
+  });
+  syncers_.push_back([list, items = std::move(items), selected = std::move(selected)] {
+    const QSignalBlocker block(list);
+    list->clear();
+    for (const DropDownItem& item : items())
+      list->addItem(QString::fromStdString(item.text), QVariant::fromValue<qlonglong>(item.value));
+    const auto current = selected();
+    list->setCurrentIndex(current ? list->findData(QVariant::fromValue<qlonglong>(*current)) : -1);
+  });
+}
+
+void DetailPage::addButtons(const QString& confirm, const QString& clear) {
+  auto* row = new QHBoxLayout;
+  auto* confirmButton = new QPushButton(confirm, this);
+  confirmButton->setObjectName("confirmButton");
+  confirmButton->setIcon(iconOf(AppIcon::CheckCircle, 24, Qt::white));
+  confirmButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  confirmButton->setToolTip(QStringLiteral("%1 (Ctrl+Enter)").arg(confirm));
+  auto* clearButton = new QPushButton(clear, this);
+  clearButton->setObjectName("clearButton");
+  for (QPushButton* button : {confirmButton, clearButton}) {
+    button->setMinimumHeight(48);
+    button->setFont(scaledFont(1.2, true));
+    row->addWidget(button);
+  }
+  confirmButton->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; }")
+          .arg(cssColor(palette().color(QPalette::Highlight))));
+  connect(confirmButton, &QPushButton::clicked, this, [this] { close(CloseReason::Confirm); });
+  connect(clearButton, &QPushButton::clicked, this, [this] {
+    clearEditor();
+    sync();
+  });
+  column_->addLayout(row);
+}
+
+}  // namespace ixa::ui

@@ -1,0 +1,355 @@
+#include "ui/screens/device_editor/device_dsp_manager.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "device_manager/bloc_device_manager.h"
+#include "editor/dsp_panels.h"
+#include "i18n/strings.h"
+#include "models/orv_device_dsp.h"
+#include "ui/dialogs/alerts.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/page.h"
+#include "ui/screens/device_editor/extras_detail_screen.h"
+#include "ui/screens/device_editor/input_detail_screen.h"
+#include "ui/screens/device_editor/output_detail_screen.h"
+#include "ui/screens/device_editor/slot_detail_screen.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/dsp_widgets/slot_dsp_widget.h"
+#include "ui/widgets/dsp_widgets/summary_dsp_widgets.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
+#include "utils/debug_console.h"
+
+namespace ixa::ui {
+
+namespace {
+
+constexpr const char* kTag = "device_dsp_manager";
+
+QLabel* makeHeader(const QString& text, QWidget* parent) {
+  auto* header = new QLabel(text, parent);
+  header->setObjectName("groupHeader");
+  header->setAlignment(Qt::AlignCenter);
+  header->setFont(scaledFont(1.5, true));
+  header->setAutoFillBackground(true);
+  header->setContentsMargins(0, 6, 0, 6);
+  return header;
+}
+
+}  // namespace
+
+DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
+                                   std::shared_ptr<const Channel_Plans> plans,
+                                   std::shared_ptr<const CFG_versions> cfgVersions,
+                                   CustomDefaults customValues, Page& host, DeviceManagerBloc* bloc,
+                                   QWidget* parent)
+    : QWidget(parent),
+      device_(std::move(device)),
+      plans_(std::move(plans)),
+      cfgVersions_(std::move(cfgVersions)),
+      customValues_(std::move(customValues)),
+      host_(host),
+      state_(device_, plans_) {
+  setObjectName("deviceDspManager");
+  logInfo("cfgversions: " + std::to_string(cfgVersions_ ? cfgVersions_->versions.size() : 0), kTag);
+  unsaved_.markClean(*device_);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  scroller_ = new QScrollArea(this);
+  scroller_->setObjectName("frameList");
+  scroller_->setWidgetResizable(true);
+  scroller_->setFrameShape(QFrame::NoFrame);
+  layout->addWidget(scroller_);
+  pinned_ = makeHeader(QString(), scroller_->viewport());
+  pinned_->setObjectName("pinnedHeader");
+  connect(scroller_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          [this] { updatePinnedHeader(); });
+  build();
+
+  if (bloc != nullptr) {
+    // The screen destroys its bloc before its body, so the listener stays registered and is
+    // cut off through the token instead of being removed here.
+    std::weak_ptr<int> alive = alive_;
+    bloc->listenNotices([this, alive](const DeviceManagerNotice& notice) {
+      if (alive.expired()) return;
+      if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) markClean();
+    });
+  }
+}
+
+DeviceDspManager::~DeviceDspManager() {
+  if (window_) {
+    window_->removeEventFilter(this);
+    window_->setWindowModified(false);
+  }
+}
+
+void DeviceDspManager::refreshSlotsList() {
+  state_.refreshSlotsList();
+  build();
+}
+
+void DeviceDspManager::build() {
+  const int scrolled = scroller_->verticalScrollBar()->value();
+  auto* content = new QWidget;
+  content->setObjectName("frameContent");
+  listLayout_ = new QVBoxLayout(content);
+  listLayout_->setContentsMargins(12, 0, 12, 12);
+  listLayout_->setSpacing(6);
+  headers_.clear();
+
+  if (!state_.hasPlan()) {
+    auto* message =
+        new QLabel(QString::fromStdString(DeviceDspManagerState::noPlanText()), content);
+    message->setObjectName("noPlanText");
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    message->setFont(scaledFont(1.3, true));
+    listLayout_->addWidget(message);
+  }
+
+  const QColor primary = argb(customValues_.colorPrimary);
+  OrvDeviceDsp& device = *device_;
+  for (const FrameEntry& entry : state_.entries()) {
+    if (entry.startsGroup) {
+      QLabel* header =
+          makeHeader(QString::fromStdString(DeviceDspManagerState::header(entry.group)), content);
+      headers_.push_back(header);
+      listLayout_->addWidget(header);
+    }
+    const std::size_t position = entry.position;
+    QWidget* panel = nullptr;
+    switch (entry.panel) {
+      case FrameEntry::Panel::Info:
+        panel = new InfoDspWidget([&device] { return infoPanel(device.info); }, primary, content);
+        break;
+      case FrameEntry::Panel::Input: {
+        auto* input = new InputDspWidget(
+            [&device, position] { return inputPanel(device.inputs.at(position)); }, primary,
+            content);
+        connect(input, &DspCard::tapped, this, [this, position] { openInput(position); });
+        panel = input;
+        break;
+      }
+      case FrameEntry::Panel::Output: {
+        auto* output = new OutputDspWidget(
+            [&device, position] { return outputPanel(device.outputs.at(position), device); },
+            primary, content);
+        output->setProperty("position", static_cast<qulonglong>(position));
+        connect(output, &DspCard::tapped, this, [this, position] { openOutput(position); });
+        panel = output;
+        break;
+      }
+      case FrameEntry::Panel::Extras: {
+        // The panel recomputes the shared DAB flags at each of its builds.
+        auto* extras = new ExtrasDspWidget(
+            [this, &device] {
+              state_.refreshDabFlags();
+              return extrasPanel(device.extras, device, state_.dabFlags());
+            },
+            primary, content);
+        connect(extras, &DspCard::tapped, this, [this] { openExtras(); });
+        panel = extras;
+        break;
+      }
+      case FrameEntry::Panel::Slot: {
+        const std::int64_t id = entry.id.value_or(0);
+        auto* slot = new SlotDspWidget(
+            id,
+            [this, &device, position] {
+              return slotPanel(device.slots.at(position), device, state_.currentPlan(),
+                               state_.lookUpTable());
+            },
+            content);
+        connect(slot, &DspCard::tapped, this, [this, id] { openSlot(id); });
+        panel = slot;
+        break;
+      }
+      case FrameEntry::Panel::SlotDab:
+        panel = new SlotDabWidget(entry.id.value_or(0), content);
+        break;
+    }
+    listLayout_->addWidget(panel);
+  }
+  listLayout_->addStretch(1);
+
+  QWidget* old = scroller_->takeWidget();
+  scroller_->setWidget(content);
+  if (old != nullptr) old->deleteLater();
+  content->adjustSize();
+  scroller_->verticalScrollBar()->setValue(scrolled);
+  pinned_->raise();
+  updatePinnedHeader();
+}
+
+void DeviceDspManager::updatePinnedHeader() {
+  if (headers_.empty()) {
+    pinned_->hide();
+    return;
+  }
+  const int top = scroller_->verticalScrollBar()->value();
+  QLabel* current = headers_.front();
+  for (QLabel* header : headers_) {
+    if (header->y() <= top + 1) current = header;
+  }
+  pinned_->setText(current->text());
+  pinned_->setGeometry(0, 0, scroller_->viewport()->width(), headers_.front()->sizeHint().height());
+  pinned_->show();
+  pinned_->raise();
+}
+
+QString DeviceDspManager::pinnedHeader() const {
+  return pinned_->isVisible() ? pinned_->text() : QString();
+}
+
+void DeviceDspManager::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  updatePinnedHeader();
+}
+
+void DeviceDspManager::openInput(std::size_t position) {
+  if (!state_.hasPlan() || position >= device_->inputs.size()) return;
+  QPointer<DeviceDspManager> self(this);
+  auto* screen = new InputDetailScreen(
+      device_->inputs.at(position), *device_, state_.currentPlan(), state_.lookUpTable(),
+      host_.args(), host_.navigator(),
+      [self, position](const std::optional<Input>& result, std::optional<bool> dabBefore) {
+        if (!self) return;
+        applyInputResult(*self->device_, position, dabBefore, result, self->state_.currentPlan());
+        // Filters may have been added even when the editor was left with the back arrow.
+        self->refreshSlotsList();
+        self->updateUnsavedMark();
+      });
+  screen->holdModel(device_);
+  host_.navigator().pushPage(screen);
+}
+
+void DeviceDspManager::openOutput(std::size_t position) {
+  if (position >= device_->outputs.size()) return;
+  QPointer<DeviceDspManager> self(this);
+  auto* screen =
+      new OutputDetailScreen(device_->outputs.at(position), host_.args(), host_.navigator(),
+                             [self, position](const std::optional<Output>& result) {
+                               if (!self) return;
+                               if (applyOutputResult(self->device_->outputs.at(position), result)) {
+                                 for (auto* panel : self->findChildren<OutputDspWidget*>()) {
+                                   if (panel->property("position").toULongLong() == position)
+                                     panel->refresh();
+                                 }
+                               }
+                               self->updateUnsavedMark();
+                             });
+  screen->holdModel(device_);
+  host_.navigator().pushPage(screen);
+}
+
+void DeviceDspManager::openExtras() {
+  QPointer<DeviceDspManager> self(this);
+  auto* screen = new ExtrasDetailScreen(
+      device_->extras, *device_, state_.dabFlags(), host_.args(), host_.navigator(),
+      [self](const std::optional<ExtraDialogResult>& result, bool dabBefore) {
+        if (!self) return;
+        if (applyExtrasResult(*self->device_, self->state_.dabFlags(), dabBefore, result)) {
+          for (auto* panel : self->findChildren<ExtrasDspWidget*>()) panel->refresh();
+        }
+        self->updateUnsavedMark();
+      });
+  screen->holdModel(device_);
+  host_.navigator().pushPage(screen);
+}
+
+void DeviceDspManager::openSlot(std::int64_t id) {
+  const auto position = slotPositionById(*device_, id);
+  if (!state_.hasPlan() || !position) return;
+  QPointer<DeviceDspManager> self(this);
+  auto* screen = new SlotDetailScreen(device_->slots.at(*position), *device_, state_.currentPlan(),
+                                      state_.lookUpTable(), host_.args(), host_.navigator(),
+                                      [self, position](const std::optional<Slot>& result) {
+                                        if (!self) return;
+                                        if (applySlotResult(*self->device_, *position, result))
+                                          self->refreshSlotsList();
+                                        self->updateUnsavedMark();
+                                      });
+  screen->holdModel(device_);
+  host_.navigator().pushPage(screen);
+}
+
+bool DeviceDspManager::open(const EditorTarget& target) {
+  const auto index = static_cast<std::size_t>(target.number - 1);
+  switch (target.kind) {
+    case EditorTarget::Kind::Extras:
+      openExtras();
+      return true;
+    case EditorTarget::Kind::Input:
+      // An unsupported input has no panel, so no editor either.
+      if (index >= device_->inputs.size() || !device_->inputs[index].support || !state_.hasPlan())
+        return false;
+      openInput(index);
+      return true;
+    case EditorTarget::Kind::Output:
+      if (index >= device_->outputs.size()) return false;
+      openOutput(index);
+      return true;
+    case EditorTarget::Kind::Slot:
+      if (!slotPositionById(*device_, target.number - 1) || !state_.hasPlan()) return false;
+      openSlot(target.number - 1);
+      return true;
+  }
+  return false;
+}
+
+void DeviceDspManager::markClean() {
+  unsaved_.markClean(*device_);
+  updateUnsavedMark();
+}
+
+bool DeviceDspManager::hasUnsavedChanges() const { return unsaved_.hasChanges(*device_); }
+
+void DeviceDspManager::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!window_) {
+    window_ = window();
+    window_->installEventFilter(this);
+  }
+  updateUnsavedMark();
+  updatePinnedHeader();
+}
+
+void DeviceDspManager::updateUnsavedMark() {
+  if (!window_) return;
+  // Qt puts the mark where the title holds "[*]".
+  if (!window_->windowTitle().contains(QStringLiteral("[*]")))
+    window_->setWindowTitle(window_->windowTitle() + QStringLiteral("[*]"));
+  window_->setWindowModified(hasUnsavedChanges());
+}
+
+bool DeviceDspManager::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Close && !closingConfirmed_ &&
+      hasUnsavedChanges()) {
+    event->ignore();
+    askBeforeClosing();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DeviceDspManager::askBeforeClosing() {
+  const Translations& text = t();
+  QPointer<DeviceDspManager> self(this);
+  _showYesNoAlert(this, QString::fromStdString(discardQuestionTitle()),
+                  QString::fromStdString(discardQuestionMessage()),
+                  QString::fromStdString(text.yes()), QString::fromStdString(text.no()),
+                  AppIcon::Warning, [self](bool yes) {
+                    if (!self || !yes) return;
+                    logWarning("Unsaved changes discarded", kTag);
+                    self->closingConfirmed_ = true;
+                    if (self->window_) self->window_->close();
+                  });
+}
+
+}  // namespace ixa::ui

@@ -1,0 +1,91 @@
+#pragma once
+// The device editor frame: one scrolling list of panels grouped under "<Info>", "<Inputs>",
+// "<Output>", "<Extras>", "<Filters>", the header of the group at the top pinned while the list
+// scrolls. Tapping a panel pushes its detail screen; the result is applied to the model in place
+// (the frame makes no copy of the device), then the panel or the whole frame is rebuilt.
+//
+// The frame also keeps the unsaved-changes mark: the window title shows it while the model
+// differs from the state of the last load, read or save, and closing the window then asks
+// before the changes are thrown away.
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "editor/device_dsp_manager_state.h"
+#include "editor/editor_target.h"
+#include "editor/unsaved_changes.h"
+#include "utils/global_var.h"
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace ixa {
+class CFG_versions;
+class DeviceManagerBloc;
+}  // namespace ixa
+
+namespace ixa::ui {
+
+class Page;
+class SummaryDspWidget;
+
+class DeviceDspManager final : public QWidget {
+  Q_OBJECT
+ public:
+  // `host` is the page the frame sits on (its navigator shows the detail screens); `bloc`, when
+  // given, tells of saved files.
+  DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device, std::shared_ptr<const Channel_Plans> plans,
+                   std::shared_ptr<const CFG_versions> cfgVersions, CustomDefaults customValues,
+                   Page& host, DeviceManagerBloc* bloc = nullptr, QWidget* parent = nullptr);
+  ~DeviceDspManager() override;
+
+  // Rebuilds the whole frame from the model.
+  void refreshSlotsList();
+  const DeviceDspManagerState& state() const { return state_; }
+  // The header pinned at the top of the list.
+  QString pinnedHeader() const;
+  QScrollArea* list() const { return scroller_; }
+
+  // Push the detail screens (what a tap does).
+  void openInput(std::size_t position);
+  void openOutput(std::size_t position);
+  void openExtras();
+  void openSlot(std::int64_t id);
+  // Opens the detail screen named on the command line; false when the model has no such record.
+  bool open(const EditorTarget& target);
+
+  // The model as it stands is the saved state (after a write to the device, for instance).
+  void markClean();
+  bool hasUnsavedChanges() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void build();
+  void updatePinnedHeader();
+  void updateUnsavedMark();
+  void askBeforeClosing();
+
+  std::shared_ptr<OrvDeviceDsp> device_;
+  std::shared_ptr<const Channel_Plans> plans_;
+  std::shared_ptr<const CFG_versions> cfgVersions_;
+  CustomDefaults customValues_;
+  Page& host_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  DeviceDspManagerState state_;
+  UnsavedChanges unsaved_;
+  QPointer<QWidget> window_;
+  bool closingConfirmed_ = false;
+
+  QScrollArea* scroller_ = nullptr;
+  QVBoxLayout* listLayout_ = nullptr;
+  QLabel* pinned_ = nullptr;
+  std::vector<QLabel*> headers_;
+};
+
+}  // namespace ixa::ui

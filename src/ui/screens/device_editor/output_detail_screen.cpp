@@ -1,0 +1,35 @@
+#include "ui/screens/device_editor/output_detail_screen.h"
+
+#include <QVBoxLayout>
+
+#include "i18n/strings.h"
+
+namespace ixa::ui {
+
+OutputDetailScreen::OutputDetailScreen(const Output& output, const RouteArgs& args,
+                                       Navigator& navigator, Done done)
+    : DetailPage(QString(), args, navigator), editor_(output), done_(std::move(done)) {
+  setObjectName("outputDetailScreen");
+  setTitle(editor_.title());
+  auto& e = editor_;
+  addSwitchCard(
+      "attSwitchCard", AppIcon::RadioWaves, [&e] { return e.attText(); },
+      [&e] { return e.attShown() && e.attIsSwitch(); }, [&e] { return e.attSwitchOn(); },
+      [&e](bool on) { e.setAttSwitch(on); });
+  addSliderCard(
+      "attCard", AppIcon::RadioWaves, [&e] { return e.attText(); },
+      [&e] { return e.attShown() && !e.attIsSwitch(); }, [&e] { return e.attSlider(); },
+      [&e](double v) { e.moveAttSlider(v); });
+  addSliderCard(
+      "slopeCard", AppIcon::Pen, [&e] { return e.slopeText(); }, [&e] { return e.slopeShown(); },
+      [&e] { return e.slopeSlider(); }, [&e](double v) { e.moveSlope(v); });
+  addSliderCard(
+      "attVhfCard", AppIcon::Download, [&e] { return e.attVhfText(); },
+      [&e] { return e.attVhfShown(); }, [&e] { return e.attVhfSlider(); },
+      [&e](double v) { e.moveAttVhf(v); });
+  addButtons(QString::fromStdString(t().confirm()), QString::fromStdString(t().clear()));
+  column()->addStretch(1);
+  sync();
+}
+
+}  // namespace ixa::ui
