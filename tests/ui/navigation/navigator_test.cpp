@@ -68,10 +68,11 @@ TEST_F(NavigatorTest, UnknownNameOpensTheErrorScreenWithABackArrow) {
 }
 
 TEST_F(NavigatorTest, KnownRouteWithoutItsScreenSaysNotAvailable) {
-  app->start();
-  nav.push("collaudo-graphics", {{kArgTitle, std::string("Graphics")}, {kArgCustomValues, DummyDefaults()}});
-  ASSERT_NE(qobject_cast<NotAvailableScreen*>(nav.top()), nullptr);
-  EXPECT_EQ(nav.top()->titleBar()->titleLabel()->text(), "Graphics");
+  AppContext context = services.context(DummyDefaults());
+  Navigator bare(context);  // the program registers every route; this one has none
+  bare.push("collaudo-graphics", {{kArgTitle, std::string("Graphics")}, {kArgCustomValues, DummyDefaults()}});
+  ASSERT_NE(qobject_cast<NotAvailableScreen*>(bare.top()), nullptr);
+  EXPECT_EQ(bare.top()->titleBar()->titleLabel()->text(), "Graphics");
 }
 
 TEST_F(NavigatorTest, PushKeepsThePageUnderneathAndReplaceDoesNot) {

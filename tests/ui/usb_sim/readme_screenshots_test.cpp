@@ -41,7 +41,7 @@ TEST(ReadmeScreenshots, PasswordPadBusyIndicatorAndResult) {
   UsbHotplugNotifier notifier{UsbHotplugNotifier::Source::Polling, std::chrono::milliseconds(50)};
   context.hotplug = &notifier;
   context.enumerator = &libusbEnumerator();
-  context.makeDeviceFlows = deviceFlowsByKind({{OrvDeviceType::DSPUSB, makeUsbDeviceFlows}});
+  context.makeDeviceFlows = makeUsbDeviceFlows;
   auto app = makeApp(std::move(context));
   app->resize(900, 640);
   app->start(std::string(kRouteDeviceManager),

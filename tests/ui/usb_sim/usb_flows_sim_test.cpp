@@ -90,7 +90,7 @@ class UsbFlowsSimTest : public testing::Test {
     AppContext context = services.context(IxaUsbDefaults());
     context.hotplug = &notifier;
     context.enumerator = &libusbEnumerator();
-    context.makeDeviceFlows = deviceFlowsByKind({{OrvDeviceType::DSPUSB, makeUsbDeviceFlows}});
+    context.makeDeviceFlows = makeUsbDeviceFlows;
     app = makeApp(std::move(context));
     const RouteArgs args{{kArgDevice, kDevice}, {kArgCustomValues, IxaUsbDefaults()}};
     if (pushed) {

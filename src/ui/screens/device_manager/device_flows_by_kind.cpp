@@ -21,7 +21,11 @@ void DeviceFlowsByKind::run(BottomBarAction action) {
 void DeviceFlowsByKind::runNfc(NfcAction action) { nfc_->runNfc(action); }
 
 std::unique_ptr<DeviceFlows> standardDeviceFlows(DeviceManagerScreen& screen) {
-  return std::make_unique<DeviceFlowsByKind>(screen, makeUsbDeviceFlows(screen),
+  // Only a USB device's screen talks to a programmer.
+  std::unique_ptr<DeviceFlows> usb = screen.catalogueDevice().type == OrvDeviceType::DSPUSB
+                                         ? makeUsbDeviceFlows(screen)
+                                         : std::make_unique<LogOnlyDeviceFlows>(screen);
+  return std::make_unique<DeviceFlowsByKind>(screen, std::move(usb),
                                              std::make_unique<NfcDeviceFlows>(screen));
 }
 

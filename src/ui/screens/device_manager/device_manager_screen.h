@@ -48,8 +48,6 @@ class DeviceManagerScreen final : public Page {
   DeviceManagerBloc& deviceManagerBloc() const { return *bloc_; }
   // The screen's NFC machine, over the program's NFC tag access (AppContext::nfcTagAccess).
   NfcBloc& nfcBloc() const { return *nfcBloc_; }
-  const std::shared_ptr<const Channel_Plans>& channelPlans() const { return channelPlans_; }
-  const std::shared_ptr<const CFG_versions>& cfgVersions() const { return cfgVersions_; }
   // Replaces the body; the screen owns the widget.
   void setBody(QWidget* body);
   QWidget* body() const { return body_; }

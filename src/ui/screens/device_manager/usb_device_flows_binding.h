@@ -48,7 +48,7 @@ class UsbDeviceFlowsBinding final : public QObject, public DeviceFlows {
   std::unique_ptr<UsbDeviceFlows> flows_;
 };
 
-// The factory for a USB device's screen (for deviceFlowsByKind).
+// The flows of a USB device's screen (the USB side of DeviceFlowsByKind).
 std::unique_ptr<DeviceFlows> makeUsbDeviceFlows(DeviceManagerScreen& screen);
 
 }  // namespace ixa::ui
