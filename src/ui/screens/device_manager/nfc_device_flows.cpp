@@ -1,5 +1,6 @@
 #include "ui/screens/device_manager/nfc_device_flows.h"
 
+
 #include <QTimer>
 #include <chrono>
 
@@ -10,6 +11,8 @@
 #include "navigation/route_generator.h"
 #include "nfc/bloc_nfc.h"
 #include "nfc_management/nfc_command_headers.h"
+#include "platform/nfc/nfc_tag_access_factory.h"
+#include "ui/app/app_context.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/password_req_widget.h"
 #include "ui/navigation/navigator.h"
@@ -215,7 +218,13 @@ void NfcDeviceFlows::react(const NfcState& state) {
   const auto& model = screen_.shownModel();
 
   if (const auto* progress = state.as<NfcState_OpInProgress>()) {
-    openWait({q(text.stayclosetodevice()), q(progress->message), false, kOrange, Qt::black,
+    // Names the reader in use, so that a user with several knows which one to approach.
+    std::string message = progress->message;
+    if (const auto& access = screen_.context().nfcTagAccess) {
+      const std::string reader = nfcReaderName(*access);
+      if (!reader.empty()) message += "\n" + reader;
+    }
+    openWait({q(text.stayclosetodevice()), q(message), false, kOrange, Qt::black,
               q(approachPicture(flavor, kind))});
   } else if (state.is<NfcState_ChangeAlert>()) {
     openWait({q(text.stayclosetodevice()), q(text.not_move()), kind == OrvDeviceType::DSPZEPD,
