@@ -26,8 +26,8 @@ CollaudoExtraValues::CollaudoExtraValues(const CollaudoSettings& settings)
   cards_.reserve(15);
   const std::string notModifiable(collaudo_texts::kNotModifiable);
   const std::string readTemperature(collaudo_texts::kReadTemperature);
-  const auto add = [&](GeneralValueSpec spec, GeneralValueCard::Value initial) {
-    cards_.emplace_back(std::move(spec), std::move(initial), params_, settings.globalPsw);
+  const auto add = [&](GeneralValueShape setting, GeneralValueCard::Value initial) {
+    cards_.emplace_back(std::move(setting), std::move(initial), params_, settings.globalPsw);
   };
   // header, kind, modifiable, maximum, readable, message; initial value
   add({C::COLLAUDO, "COLLAUDO", T::typeINT16, true, 1, false, ""}, std::int64_t{1});

@@ -58,22 +58,22 @@ struct CardCommand {
 
 }  // namespace
 
-GeneralValueCard::GeneralValueCard(GeneralValueSpec spec, Value initial, GeneralParams& params,
+GeneralValueCard::GeneralValueCard(GeneralValueShape setting, Value initial, GeneralParams& params,
                                    GlobalPswRule rule)
-    : spec_(std::move(spec)),
+    : setting_(std::move(setting)),
       value_(std::move(initial)),
       params_(params),
       rule_(rule),
-      message_(spec_.message) {
-  const bool text = spec_.type == valueType::typeSTRING;
+      message_(setting_.message) {
+  const bool text = setting_.type == valueType::typeSTRING;
   if (text != std::holds_alternative<std::string>(value_)) {
-    throw std::invalid_argument("GeneralValueCard " + spec_.header +
+    throw std::invalid_argument("GeneralValueCard " + setting_.header +
                                 ": the initial value does not match the card's type");
   }
 }
 
 std::string GeneralValueCard::maxCaption() const {
-  return "Valore da inviare (max " + std::to_string(spec_.maxval) + "):";
+  return "Valore da inviare (max " + std::to_string(setting_.maxval) + "):";
 }
 
 std::string GeneralValueCard::valueText() const {
@@ -83,20 +83,21 @@ std::string GeneralValueCard::valueText() const {
 
 std::int64_t GeneralValueCard::number() const {
   if (const auto* n = std::get_if<std::int64_t>(&value_)) return *n;
-  throw std::logic_error("GeneralValueCard " + spec_.header + " holds a text");
+  throw std::logic_error("GeneralValueCard " + setting_.header + " holds a text");
 }
 
 bool GeneralValueCard::submit(std::string_view entry) {
-  if (!spec_.modifiable) return false;
-  if (spec_.type == valueType::typeSTRING) {
-    value_ = utf8Prefix(entryText(entry), static_cast<std::size_t>(spec_.maxval));
+  if (!setting_.modifiable) return false;
+  if (setting_.type == valueType::typeSTRING) {
+    value_ = utf8Prefix(entryText(entry), static_cast<std::size_t>(setting_.maxval));
     return true;
   }
   const std::optional<std::int64_t> parsed = parseNumber(entry);
   if (!parsed) return false;
-  const std::int64_t value = *parsed < 0 ? 0 : (*parsed > spec_.maxval ? spec_.maxval : *parsed);
+  const std::int64_t value =
+      *parsed < 0 ? 0 : (*parsed > setting_.maxval ? setting_.maxval : *parsed);
   value_ = value;
-  if (spec_.card == CollaudoCard::SERIAL) {
+  if (setting_.card == CollaudoCard::SERIAL) {
     params_.globalPsw = _calcGlobalPsw(value, rule_);
     // The new password itself stays out of the log.
     logInfo("[B] CHANGED ALSO GLOBAL PSW", kTag);
@@ -106,13 +107,13 @@ bool GeneralValueCard::submit(std::string_view entry) {
 
 void GeneralValueCard::logSendRequested() const {
   logInfo("Entering General Value management", kTag);
-  if (spec_.card == CollaudoCard::UPGRADE) logInfo("It's an UPGRADE session", kTag);
+  if (setting_.card == CollaudoCard::UPGRADE) logInfo("It's an UPGRADE session", kTag);
 }
 
 SpecialFrame GeneralValueCard::frame(NfcCommandHeaders& h) const {
   using D = NfcSpecialCommandData;
   const auto command = [&]() -> CardCommand {
-    switch (spec_.card) {
+    switch (setting_.card) {
       case CollaudoCard::SERIAL:
         return {h.setSerialHeader, D::setSerial(number(), params_.globalPsw), {2, 3}};
       case CollaudoCard::PREATT:
@@ -143,15 +144,15 @@ SpecialFrame GeneralValueCard::frame(NfcCommandHeaders& h) const {
       case CollaudoCard::UPGRADE:
         break;
     }
-    throw std::logic_error("GeneralValueCard " + spec_.header + " sends no single frame");
+    throw std::logic_error("GeneralValueCard " + setting_.header + " sends no single frame");
   }();
 
   // The user password is the one value that must not be logged.
-  logInfo("[B][_selectAction] I'm going to set " + spec_.header + " = " +
-              (spec_.card == CollaudoCard::USR_PSW ? "**" : valueText()),
+  logInfo("[B][_selectAction] I'm going to set " + setting_.header + " = " +
+              (setting_.card == CollaudoCard::USR_PSW ? "**" : valueText()),
           kTag);
   command.header.setDeviceID(kSpecialDeviceId);
-  if (spec_.card == CollaudoCard::MAX_UBS_AGC) {
+  if (setting_.card == CollaudoCard::MAX_UBS_AGC) {
     logInfo("HEADER=" + hexBytes(command.header.headerBytes()), kTag);
     logInfo("DATA=" + hexBytes(command.data), kTag);
   }

@@ -46,7 +46,7 @@ enum class CollaudoCard {
 };
 
 // What a card is created with.
-struct GeneralValueSpec {
+struct GeneralValueShape {
   CollaudoCard card;
   std::string header;
   valueType type;
@@ -62,14 +62,15 @@ class GeneralValueCard {
   using Value = std::variant<std::int64_t, std::string>;
 
   // `params` is shared with the other cards of the screen and must outlive the card.
-  GeneralValueCard(GeneralValueSpec spec, Value initial, GeneralParams& params, GlobalPswRule rule);
+  GeneralValueCard(GeneralValueShape setting, Value initial, GeneralParams& params,
+                   GlobalPswRule rule);
 
-  CollaudoCard card() const noexcept { return spec_.card; }
-  const std::string& header() const noexcept { return spec_.header; }
-  valueType type() const noexcept { return spec_.type; }
-  bool modifiable() const noexcept { return spec_.modifiable; }
-  bool readable() const noexcept { return spec_.readable; }
-  std::int64_t maxval() const noexcept { return spec_.maxval; }
+  CollaudoCard card() const noexcept { return setting_.card; }
+  const std::string& header() const noexcept { return setting_.header; }
+  valueType type() const noexcept { return setting_.type; }
+  bool modifiable() const noexcept { return setting_.modifiable; }
+  bool readable() const noexcept { return setting_.readable; }
+  std::int64_t maxval() const noexcept { return setting_.maxval; }
   // "Valore da inviare (max N):"
   std::string maxCaption() const;
   // The value as shown.
@@ -100,7 +101,7 @@ class GeneralValueCard {
  private:
   std::int64_t number() const;
 
-  GeneralValueSpec spec_;
+  GeneralValueShape setting_;
   Value value_;
   GeneralParams& params_;
   GlobalPswRule rule_;

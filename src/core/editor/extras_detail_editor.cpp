@@ -105,13 +105,13 @@ bool ExtrasDetailEditor::thresholdShown() const { return shown(extras_.threshold
 std::string ExtrasDetailEditor::thresholdText() const {
   return t().thres() + ": " + std::to_string(thresValue_) + " dBuV";
 }
-SliderSpec ExtrasDetailEditor::thresholdSlider() const {
+SliderSetting ExtrasDetailEditor::thresholdSlider() const {
   const auto& th = extras_.threshold;
-  return SliderSpec::make(static_cast<double>(th.min), static_cast<double>(th.max),
-                          static_cast<double>(thresValue_), thresStep_);
+  return SliderSetting::make(static_cast<double>(th.min), static_cast<double>(th.max),
+                             static_cast<double>(thresValue_), thresStep_);
 }
 void ExtrasDetailEditor::moveThreshold(double raw) {
-  const SliderSpec s = thresholdSlider();
+  const SliderSetting s = thresholdSlider();
   if (s.enabled) thresValue_ = wholeNumber(s.snap(raw));
 }
 

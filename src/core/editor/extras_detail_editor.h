@@ -12,7 +12,7 @@
 
 #include "editor/dab_flags.h"
 #include "editor/detail_editor_common.h"
-#include "editor/slider_spec.h"
+#include "editor/slider_setting.h"
 #include "models/dsp_sub_models/dsp_extras.h"
 
 namespace ixa {
@@ -58,7 +58,7 @@ class ExtrasDetailEditor {
   bool thresholdShown() const;
   std::string thresholdText() const;  // "THRES: 55 dBuV"
   std::int64_t thresholdValue() const { return thresValue_; }
-  SliderSpec thresholdSlider() const;
+  SliderSetting thresholdSlider() const;
   void moveThreshold(double raw);
 
   bool fastAgcShown() const;

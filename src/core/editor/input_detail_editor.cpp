@@ -45,18 +45,18 @@ void InputDetailEditor::setAttSwitch(bool on) {
   input_.att.value = on ? input_.att.min : input_.att.max;
 }
 
-SliderSpec InputDetailEditor::attSlider() const {
+SliderSetting InputDetailEditor::attSlider() const {
   const auto& a = input_.att;
   const std::int64_t divisions = stepDivisions(a.min, a.max, a.step);
   if (gainLike(a.type))
-    return SliderSpec::make(-static_cast<double>(a.max), -static_cast<double>(a.min),
-                            -static_cast<double>(a.value), divisions);
-  return SliderSpec::make(static_cast<double>(a.min), static_cast<double>(a.max),
-                          static_cast<double>(a.value), divisions);
+    return SliderSetting::make(-static_cast<double>(a.max), -static_cast<double>(a.min),
+                               -static_cast<double>(a.value), divisions);
+  return SliderSetting::make(static_cast<double>(a.min), static_cast<double>(a.max),
+                             static_cast<double>(a.value), divisions);
 }
 
 void InputDetailEditor::moveAttSlider(double raw) {
-  const SliderSpec s = attSlider();
+  const SliderSetting s = attSlider();
   if (!s.enabled) return;
   const std::int64_t v = wholeNumber(s.snap(raw));
   input_.att.value = gainLike(input_.att.type) ? -v : v;
@@ -76,13 +76,13 @@ bool InputDetailEditor::thresShown() const {
 std::string InputDetailEditor::thresText() const {
   return t().thres() + ": " + GetVisualValue(input_.thres);
 }
-SliderSpec InputDetailEditor::thresSlider() const {
-  return SliderSpec::make(static_cast<double>(input_.thres.min),
-                          static_cast<double>(input_.thres.max),
-                          static_cast<double>(input_.thres.value), std::nullopt);
+SliderSetting InputDetailEditor::thresSlider() const {
+  return SliderSetting::make(static_cast<double>(input_.thres.min),
+                             static_cast<double>(input_.thres.max),
+                             static_cast<double>(input_.thres.value), std::nullopt);
 }
 void InputDetailEditor::moveThresSlider(double raw) {
-  const SliderSpec s = thresSlider();
+  const SliderSetting s = thresSlider();
   if (!s.enabled) return;
   input_.thres.value = wholeNumber(s.snap(raw));
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/detail_editor_common.h"
-#include "editor/slider_spec.h"
+#include "editor/slider_setting.h"
 #include "models/dsp_sub_models/dsp_input.h"
 #include "models/dsp_sub_models/dsp_slot.h"
 #include "utils/channel_plans.h"
@@ -40,11 +40,11 @@ class InputDetailEditor {
   void setDc(bool on);
 
   bool attShown() const;
-  std::string attText() const;   // "ATTEN: -5dB"
-  bool attIsSwitch() const;      // ONOFF: a switch instead of a slider
-  bool attSwitchOn() const;      // on when value differs from max
-  void setAttSwitch(bool on);    // on: min, off: max
-  SliderSpec attSlider() const;  // ATTEN min..max; the gain-like types -max..-min
+  std::string attText() const;      // "ATTEN: -5dB"
+  bool attIsSwitch() const;         // ONOFF: a switch instead of a slider
+  bool attSwitchOn() const;         // on when value differs from max
+  void setAttSwitch(bool on);       // on: min, off: max
+  SliderSetting attSlider() const;  // ATTEN min..max; the gain-like types -max..-min
   void moveAttSlider(double raw);
 
   bool dabShown() const;        // the input has a supported DAB switch
@@ -53,7 +53,7 @@ class InputDetailEditor {
 
   bool thresShown() const;
   std::string thresText() const;  // "THRES: 55dBuV"
-  SliderSpec thresSlider() const;
+  SliderSetting thresSlider() const;
   void moveThresSlider(double raw);
 
   bool lteShown() const;

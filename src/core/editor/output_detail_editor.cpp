@@ -9,12 +9,12 @@ namespace {
 
 double real(std::int64_t v) { return static_cast<double>(v); }
 
-SliderSpec freeSlider(const Output::_SteppedValue& v) {
-  return SliderSpec::make(real(v.min), real(v.max), real(v.value), std::nullopt);
+SliderSetting freeSlider(const Output::_SteppedValue& v) {
+  return SliderSetting::make(real(v.min), real(v.max), real(v.value), std::nullopt);
 }
 
 void moveFree(Output::_SteppedValue& v, double raw) {
-  const SliderSpec s = freeSlider(v);
+  const SliderSetting s = freeSlider(v);
   if (s.enabled) v.value = wholeNumber(s.snap(raw));
 }
 
@@ -37,16 +37,16 @@ void OutputDetailEditor::setAttSwitch(bool on) {
   output_.att.value = on ? output_.att.min : output_.att.max;
 }
 
-SliderSpec OutputDetailEditor::attSlider() const {
+SliderSetting OutputDetailEditor::attSlider() const {
   const auto& a = output_.att;
   const std::int64_t divisions = stepDivisions(a.min, a.max, a.step);
   if (a.type == OutputAttenuationType::ATTEN)
-    return SliderSpec::make(real(a.min), real(a.max), real(a.value), divisions);
-  return SliderSpec::make(-real(a.max), -real(a.min), -real(a.value), divisions);
+    return SliderSetting::make(real(a.min), real(a.max), real(a.value), divisions);
+  return SliderSetting::make(-real(a.max), -real(a.min), -real(a.value), divisions);
 }
 
 void OutputDetailEditor::moveAttSlider(double raw) {
-  const SliderSpec s = attSlider();
+  const SliderSetting s = attSlider();
   if (!s.enabled) return;
   const std::int64_t v = wholeNumber(s.snap(raw));
   output_.att.value = output_.att.type == OutputAttenuationType::ATTEN ? v : -v;
@@ -58,7 +58,7 @@ bool OutputDetailEditor::slopeShown() const {
 std::string OutputDetailEditor::slopeText() const {
   return t().slope() + ": " + GetVisualValue(output_.slope);
 }
-SliderSpec OutputDetailEditor::slopeSlider() const { return freeSlider(output_.slope); }
+SliderSetting OutputDetailEditor::slopeSlider() const { return freeSlider(output_.slope); }
 void OutputDetailEditor::moveSlope(double raw) { moveFree(output_.slope, raw); }
 
 bool OutputDetailEditor::attVhfShown() const {
@@ -67,7 +67,7 @@ bool OutputDetailEditor::attVhfShown() const {
 std::string OutputDetailEditor::attVhfText() const {
   return t().vhfatt() + ": " + GetVisualValue(output_.attvhf);
 }
-SliderSpec OutputDetailEditor::attVhfSlider() const { return freeSlider(output_.attvhf); }
+SliderSetting OutputDetailEditor::attVhfSlider() const { return freeSlider(output_.attvhf); }
 void OutputDetailEditor::moveAttVhf(double raw) { moveFree(output_.attvhf, raw); }
 
 void OutputDetailEditor::clear() { output_ = Output::from(outputCopy_); }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/detail_editor_common.h"
-#include "editor/slider_spec.h"
+#include "editor/slider_setting.h"
 #include "models/dsp_sub_models/dsp_output.h"
 
 namespace ixa {
@@ -21,19 +21,19 @@ class OutputDetailEditor {
   bool attShown() const;
   std::string attText() const;  // "LEVEL: 115dBuV"
   bool attIsSwitch() const;
-  bool attSwitchOn() const;      // on when value differs from max
-  void setAttSwitch(bool on);    // on: min, off: max
-  SliderSpec attSlider() const;  // ATTEN min..max; AMPLIF and LEVEL -max..-min
+  bool attSwitchOn() const;         // on when value differs from max
+  void setAttSwitch(bool on);       // on: min, off: max
+  SliderSetting attSlider() const;  // ATTEN min..max; AMPLIF and LEVEL -max..-min
   void moveAttSlider(double raw);
 
   bool slopeShown() const;
   std::string slopeText() const;  // "SLOPE: -4dB"
-  SliderSpec slopeSlider() const;
+  SliderSetting slopeSlider() const;
   void moveSlope(double raw);
 
   bool attVhfShown() const;
   std::string attVhfText() const;  // "VHF ATT: -3dB"
-  SliderSpec attVhfSlider() const;
+  SliderSetting attVhfSlider() const;
   void moveAttVhf(double raw);
 
   void clear();

@@ -126,14 +126,14 @@ bool SlotDetailEditor::bandwidthUsable() const {
          slot_.inIndex != plan_.dab.index - 1;
 }
 
-SliderSpec SlotDetailEditor::bandwidthSlider() const {
-  if (!bandwidthUsable()) return SliderSpec::fixed(0.0);
+SliderSetting SlotDetailEditor::bandwidthSlider() const {
+  if (!bandwidthUsable()) return SliderSetting::fixed(0.0);
   const auto n = static_cast<std::int64_t>(device_.slotAvailableBands.size());
-  return SliderSpec::make(0.0, real(n - 1), real(slot_.bandIndex), n - 1);
+  return SliderSetting::make(0.0, real(n - 1), real(slot_.bandIndex), n - 1);
 }
 
 void SlotDetailEditor::moveBandwidth(double raw) {
-  const SliderSpec s = bandwidthSlider();
+  const SliderSetting s = bandwidthSlider();
   if (!s.enabled) return;
   slot_.bandIndex = wholeNumber(s.snap(raw));
   slot_.outIndex = slot_.inIndex;
@@ -143,16 +143,16 @@ std::string SlotDetailEditor::inputChannelText() const {
   return slotEditorChannelLine(slot_.inIndex, slot_.bandIndex, table_);
 }
 
-SliderSpec SlotDetailEditor::inputChannelSlider() const {
+SliderSetting SlotDetailEditor::inputChannelSlider() const {
   const double m = Slot::getMinChannels(plan_, inputTypeAt(slot_.inNum), dabSwitch_);
   const std::int64_t max = lteIndex_ - slot_.bandIndex;
   const double value = real(slot_.inIndex) < m ? m : real(slot_.inIndex);
   const std::int64_t divisions = lteIndex_ - static_cast<std::int64_t>(m) - slot_.bandIndex;
-  return SliderSpec::make(m, real(max), value, divisions);
+  return SliderSetting::make(m, real(max), value, divisions);
 }
 
 void SlotDetailEditor::moveInputChannel(double raw) {
-  const SliderSpec s = inputChannelSlider();
+  const SliderSetting s = inputChannelSlider();
   if (!s.enabled) return;
   std::int64_t v = wholeNumber(s.snap(raw));
   const std::int64_t d = plan_.dab.index;
@@ -173,17 +173,17 @@ std::string SlotDetailEditor::outputChannelText() const {
   return slotEditorChannelLine(slot_.outIndex, slot_.bandIndex, table_);
 }
 
-SliderSpec SlotDetailEditor::outputChannelSlider() const {
-  if (isDabLabel(table_, slot_.inIndex)) return SliderSpec::fixed(real(plan_.dab.index));
-  if (slot_.bandIndex != 0) return SliderSpec::fixed(real(slot_.inIndex));
+SliderSetting SlotDetailEditor::outputChannelSlider() const {
+  if (isDabLabel(table_, slot_.inIndex)) return SliderSetting::fixed(real(plan_.dab.index));
+  if (slot_.bandIndex != 0) return SliderSetting::fixed(real(slot_.inIndex));
   const std::int64_t lower = dabSwitch_ ? plan_.uhf.lower : plan_.vhf.lower;
   const std::int64_t max = plan_.uhf.upper - slot_.bandIndex;
-  return SliderSpec::make(real(lower), real(max), real(slot_.outIndex),
-                          plan_.uhf.upper - lower - slot_.bandIndex);
+  return SliderSetting::make(real(lower), real(max), real(slot_.outIndex),
+                             plan_.uhf.upper - lower - slot_.bandIndex);
 }
 
 void SlotDetailEditor::moveOutputChannel(double raw) {
-  const SliderSpec s = outputChannelSlider();
+  const SliderSetting s = outputChannelSlider();
   if (!s.enabled) return;
   std::int64_t v = std::llround(s.snap(raw));
   if (v == plan_.dab.index) v = plan_.dab.index + 1;
@@ -203,14 +203,14 @@ bool SlotDetailEditor::bwAdjShown() const {
 std::string SlotDetailEditor::bwAdjText() const {
   return "BW ADJ: " + (slot_.flags ? shiftString(slot_.flags->bwshift) : kUnknownText);
 }
-SliderSpec SlotDetailEditor::bwAdjSlider() const {
-  if (!slot_.flags) return SliderSpec::fixed(0.0);
+SliderSetting SlotDetailEditor::bwAdjSlider() const {
+  if (!slot_.flags) return SliderSetting::fixed(0.0);
   const auto& i = slot_.flags->bwshift;
   const bool autoFir = entryAt(device_.extras.fir.availables, device_.extras.fir.value) == "AUTO";
-  return SliderSpec::make(real(i.min), real(i.max), real(i.value), 2, !autoFir);
+  return SliderSetting::make(real(i.min), real(i.max), real(i.value), 2, !autoFir);
 }
 void SlotDetailEditor::moveBwAdj(double raw) {
-  const SliderSpec s = bwAdjSlider();
+  const SliderSetting s = bwAdjSlider();
   if (!s.enabled || !slot_.flags) return;
   slot_.flags->bwshift.value = wholeNumber(s.snap(raw));
 }
@@ -224,13 +224,13 @@ std::string SlotDetailEditor::freqAdjText() const {
   const auto& i = slot_.flags->fshift;
   return "FREQ ADJ: " + Slot::getShiftValue(i.min, i.max, i.zero, i.value, 125, "KHz");
 }
-SliderSpec SlotDetailEditor::freqAdjSlider() const {
-  if (!slot_.flags) return SliderSpec::fixed(0.0);
+SliderSetting SlotDetailEditor::freqAdjSlider() const {
+  if (!slot_.flags) return SliderSetting::fixed(0.0);
   const auto& i = slot_.flags->fshift;
-  return SliderSpec::make(real(i.min), real(i.max), real(i.value), std::nullopt);
+  return SliderSetting::make(real(i.min), real(i.max), real(i.value), std::nullopt);
 }
 void SlotDetailEditor::moveFreqAdj(double raw) {
-  const SliderSpec s = freqAdjSlider();
+  const SliderSetting s = freqAdjSlider();
   if (!s.enabled || !slot_.flags) return;
   slot_.flags->fshift.value = wholeNumber(s.snap(raw));
 }
@@ -244,16 +244,16 @@ std::string SlotDetailEditor::levAdjText() const {
   const auto& i = slot_.flags->levshift;
   return "LEV ADJ: " + Slot::getShiftValue(i.min, i.max, i.zero, i.value, 1, "dB");
 }
-SliderSpec SlotDetailEditor::levAdjSlider() const {
-  if (!slot_.flags) return SliderSpec::fixed(0.0);
+SliderSetting SlotDetailEditor::levAdjSlider() const {
+  if (!slot_.flags) return SliderSetting::fixed(0.0);
   const auto& i = slot_.flags->levshift;
-  return SliderSpec::make(real(i.min), real(i.max), real(i.value), std::nullopt);
+  return SliderSetting::make(real(i.min), real(i.max), real(i.value), std::nullopt);
 }
 bool SlotDetailEditor::levAdjWarning() const {
   return slot_.flags && slot_.flags->levshift.value > 7;
 }
 void SlotDetailEditor::moveLevAdj(double raw) {
-  const SliderSpec s = levAdjSlider();
+  const SliderSetting s = levAdjSlider();
   if (!s.enabled || !slot_.flags) return;
   slot_.flags->levshift.value = wholeNumber(s.snap(raw));
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "editor/detail_editor_common.h"
-#include "editor/slider_spec.h"
+#include "editor/slider_setting.h"
 #include "models/dsp_sub_models/dsp_slot.h"
 #include "utils/channel_plans.h"
 
@@ -49,28 +49,28 @@ class SlotDetailEditor {
 
   bool bandwidthShown() const;        // more than one width to choose from
   std::string bandwidthText() const;  // "BW: 2 Mux"
-  SliderSpec bandwidthSlider() const;
+  SliderSetting bandwidthSlider() const;
   void moveBandwidth(double raw);
 
   std::string inputChannelText() const;  // "CH: E21 (474.0MHz)"
-  SliderSpec inputChannelSlider() const;
+  SliderSetting inputChannelSlider() const;
   void moveInputChannel(double raw);
   std::string outputChannelText() const;
-  SliderSpec outputChannelSlider() const;
+  SliderSetting outputChannelSlider() const;
   void moveOutputChannel(double raw);
 
   AdjustmentCard adjustmentCard() const;
   bool bwAdjShown() const;
-  std::string bwAdjText() const;   // "BW ADJ: STANDARD/AUTO"
-  SliderSpec bwAdjSlider() const;  // three positions; fixed while the FIR choice is "AUTO"
+  std::string bwAdjText() const;      // "BW ADJ: STANDARD/AUTO"
+  SliderSetting bwAdjSlider() const;  // three positions; fixed while the FIR choice is "AUTO"
   void moveBwAdj(double raw);
   bool freqAdjShown() const;
   std::string freqAdjText() const;  // "FREQ ADJ: +250KHz"
-  SliderSpec freqAdjSlider() const;
+  SliderSetting freqAdjSlider() const;
   void moveFreqAdj(double raw);
   bool levAdjShown() const;
   std::string levAdjText() const;  // "LEV ADJ: -2dB"
-  SliderSpec levAdjSlider() const;
+  SliderSetting levAdjSlider() const;
   bool levAdjWarning() const;  // drawn in red above 7
   void moveLevAdj(double raw);
 

@@ -32,7 +32,8 @@ TEST_F(ExtrasEditorTest, CardsAndTexts) {
   EXPECT_EQ(e.remoteDcItems(), (std::vector<DropDownItem>{{12, "12V"}, {24, "24V"}}));
   EXPECT_EQ(e.lteText(), "LTE: OFF");
   EXPECT_EQ(e.thresholdText(), "THRES: 75 dBuV");
-  EXPECT_EQ(e.thresholdSlider(), (SliderSpec{.min = 45, .max = 100, .value = 75, .divisions = 55}));
+  EXPECT_EQ(e.thresholdSlider(),
+            (SliderSetting{.min = 45, .max = 100, .value = 75, .divisions = 55}));
   EXPECT_EQ(e.fastAgcText(), "FAST AGC: OFF");
   EXPECT_EQ(e.monitorText(), "MONITOR: OFF");
   EXPECT_EQ(e.firText(), "FILTER SHAPE: AUTO");

@@ -33,7 +33,7 @@ TEST_F(InputEditorTest, GainSliderRunsNegatedWithStepDivisions) {
   input.att.floor = 10;
   input.att.value = 5;
   InputDetailEditor e = editor(input);
-  EXPECT_EQ(e.attSlider(), (SliderSpec{.min = -20, .max = 0, .value = -5, .divisions = 10}));
+  EXPECT_EQ(e.attSlider(), (SliderSetting{.min = -20, .max = 0, .value = -5, .divisions = 10}));
   EXPECT_EQ(e.attText(), "AMPLI: +25dB");
   e.moveAttSlider(-3.1);  // nearest division -4; moving right lowers the value
   EXPECT_EQ(e.input().att.value, 4);
@@ -45,7 +45,7 @@ TEST_F(InputEditorTest, AttenuationSliderRunsStraight) {
   input.att.max = 15;
   input.att.step = 0;  // a step below 1 counts as 1
   InputDetailEditor e = editor(input);
-  EXPECT_EQ(e.attSlider(), (SliderSpec{.min = 0, .max = 15, .value = 0, .divisions = 15}));
+  EXPECT_EQ(e.attSlider(), (SliderSetting{.min = 0, .max = 15, .value = 0, .divisions = 15}));
   e.moveAttSlider(6.7);
   EXPECT_EQ(e.input().att.value, 7);
   EXPECT_EQ(e.attText(), "ATTEN: -7dB");
@@ -90,7 +90,7 @@ TEST_F(InputEditorTest, CardsTextsAndLte) {
   InputDetailEditor t = editor(th);
   EXPECT_EQ(t.thresText(), "THRES: 55dBuV");
   EXPECT_EQ(t.thresSlider(),
-            (SliderSpec{.min = 45, .max = 100, .value = 55, .divisions = std::nullopt}));
+            (SliderSetting{.min = 45, .max = 100, .value = 55, .divisions = std::nullopt}));
   t.moveThresSlider(60.9);
   EXPECT_EQ(t.input().thres.value, 60);
 

@@ -22,7 +22,7 @@ TEST_F(OutputEditorTest, LevelSliderRunsNegated) {
   OutputDetailEditor e(output);
   EXPECT_EQ(e.title(), "Output OUT");
   EXPECT_EQ(e.attText(), "LEVEL: 110dBuV");
-  EXPECT_EQ(e.attSlider(), (SliderSpec{.min = -20, .max = 0, .value = -5, .divisions = 20}));
+  EXPECT_EQ(e.attSlider(), (SliderSetting{.min = -20, .max = 0, .value = -5, .divisions = 20}));
   e.moveAttSlider(-2);
   EXPECT_EQ(e.output().att.value, 2);
 }

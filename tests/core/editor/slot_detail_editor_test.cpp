@@ -73,18 +73,18 @@ TEST_F(SlotEditorTest, ChannelSliderRanges) {
   EXPECT_EQ(e.lteName(), "4G");
   EXPECT_EQ(e.lteIndex(), 48);
   EXPECT_EQ(e.inputChannelSlider(),
-            (SliderSpec{.min = 9, .max = 48, .value = 20, .divisions = 39}));
+            (SliderSetting{.min = 9, .max = 48, .value = 20, .divisions = 39}));
   EXPECT_EQ(e.outputChannelSlider(),
-            (SliderSpec{.min = 0, .max = 57, .value = 20, .divisions = 57}));
+            (SliderSetting{.min = 0, .max = 57, .value = 20, .divisions = 57}));
   EXPECT_EQ(e.inputChannelText(), "CH: E32 (562.0MHz)");
 
   SlotDetailEditor band = editor(slotWith(0, true, kUhf, 20, 20, 1));
   EXPECT_EQ(band.inputChannelSlider().max, 47);
-  EXPECT_EQ(band.outputChannelSlider(), SliderSpec::fixed(20));
+  EXPECT_EQ(band.outputChannelSlider(), SliderSetting::fixed(20));
   EXPECT_EQ(band.inputChannelText(), "CH: E32<->E33");
 
   SlotDetailEditor dab = editor(slotWith(0, true, kVhfUhf, 8, 8, 0));
-  EXPECT_EQ(dab.outputChannelSlider(), SliderSpec::fixed(8));
+  EXPECT_EQ(dab.outputChannelSlider(), SliderSetting::fixed(8));
   EXPECT_EQ(dab.inputChannelText(), "CH: DAB");
   dab.moveOutputChannel(30);
   EXPECT_EQ(dab.slot().outIndex, 8);
@@ -116,12 +116,13 @@ TEST_F(SlotEditorTest, BandwidthSliderIsFixedWhereWideningCannotWork) {
                         {56, 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inIndex);
-    const SliderSpec s =
+    const SliderSetting s =
         editor(slotWith(0, true, kVhfUhf, c.inIndex, c.inIndex, c.bandIndex)).bandwidthSlider();
     if (c.usable) {
-      EXPECT_EQ(s, (SliderSpec{.min = 0, .max = 3, .value = double(c.bandIndex), .divisions = 3}));
+      EXPECT_EQ(s,
+                (SliderSetting{.min = 0, .max = 3, .value = double(c.bandIndex), .divisions = 3}));
     } else {
-      EXPECT_EQ(s, SliderSpec::fixed(0));
+      EXPECT_EQ(s, SliderSetting::fixed(0));
     }
   }
   SlotDetailEditor e = editor(slotWith(0, true, kUhf, 20, 25, 0));
@@ -186,7 +187,7 @@ TEST_F(SlotEditorTest, AdjustmentsFollowTheFirChoiceAndTheirLimits) {
   device->extras.fir.value = 1;  // "MAN"
   SlotDetailEditor man = editor(device->slots[0]);
   man.setEnable(true);
-  EXPECT_EQ(man.bwAdjSlider(), (SliderSpec{.min = 0, .max = 4, .value = 2, .divisions = 2}));
+  EXPECT_EQ(man.bwAdjSlider(), (SliderSetting{.min = 0, .max = 4, .value = 2, .divisions = 2}));
   man.moveBwAdj(3.1);  // three positions: 0, 2, 4
   EXPECT_EQ(man.slot().flags->bwshift.value, 4);
   EXPECT_EQ(man.bwAdjText(), "BW ADJ: WIDE");

@@ -79,7 +79,7 @@ class DeviceEditorTest : public testing::Test {
 
   // Moves the slider of card `card` on the top page by `steps` arrow-key presses.
   void pressOnSlider(const char* card, int steps) const {
-    auto* slider = app->navigator().top()->findChild<QWidget*>(card)->findChild<SpecSlider*>();
+    auto* slider = app->navigator().top()->findChild<QWidget*>(card)->findChild<SettingSlider*>();
     ASSERT_NE(slider, nullptr) << card;
     slider->setFocus();
     for (int i = 0; i < std::abs(steps); ++i)

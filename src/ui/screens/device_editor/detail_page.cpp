@@ -16,23 +16,23 @@
 
 namespace ixa::ui {
 
-SpecSlider::SpecSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+SettingSlider::SettingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
   setFocusPolicy(Qt::StrongFocus);
   setSingleStep(1);
   setPageStep(1);
   setTickPosition(QSlider::TicksBelow);
   setMinimumWidth(220);
   connect(this, &QSlider::valueChanged, this,
-          [this](int tick) { Q_EMIT moved(spec_.valueAtTick(tick)); });
+          [this](int tick) { Q_EMIT moved(setting_.valueAtTick(tick)); });
 }
 
-void SpecSlider::setSpec(const SliderSpec& spec) {
+void SettingSlider::setSetting(const SliderSetting& setting) {
   const QSignalBlocker block(this);
-  spec_ = spec;
-  setRange(0, static_cast<int>(spec.tickCount()));
-  setValue(static_cast<int>(spec.tickOf(spec.value)));
-  setEnabled(spec.enabled);
-  setTickInterval(spec.divisions ? 1 : 0);
+  setting_ = setting;
+  setRange(0, static_cast<int>(setting.tickCount()));
+  setValue(static_cast<int>(setting.tickOf(setting.value)));
+  setEnabled(setting.enabled);
+  setTickInterval(setting.divisions ? 1 : 0);
 }
 
 DetailPage::DetailPage(const QString& title, const RouteArgs& args, Navigator& navigator)
@@ -110,17 +110,17 @@ QWidget* DetailPage::addCard(const char* name, AppIcon icon, TextFn text, ShownF
   return card;
 }
 
-SpecSlider* DetailPage::addSliderCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
-                                      std::function<SliderSpec()> spec,
-                                      std::function<void(double)> move) {
-  auto* slider = new SpecSlider;
+SettingSlider* DetailPage::addSliderCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
+                                         std::function<SliderSetting()> setting,
+                                         std::function<void(double)> move) {
+  auto* slider = new SettingSlider;
   slider->setObjectName("slider");
   addCard(name, icon, std::move(text), std::move(shown), slider);
-  connect(slider, &SpecSlider::moved, this, [this, move](double value) {
+  connect(slider, &SettingSlider::moved, this, [this, move](double value) {
     move(value);
     sync();
   });
-  syncers_.push_back([slider, spec = std::move(spec)] { slider->setSpec(spec()); });
+  syncers_.push_back([slider, setting = std::move(setting)] { slider->setSetting(setting()); });
   return slider;
 }
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editor/detail_editor_common.h"
-#include "editor/slider_spec.h"
+#include "editor/slider_setting.h"
 #include "navigation/app_icon.h"
 #include "ui/navigation/page.h"
 
@@ -24,21 +24,21 @@ class QScrollArea;
 
 namespace ixa::ui {
 
-// A QSlider bound to a SliderSpec through ticks: mouse, wheel and arrow keys move it one tick.
-class SpecSlider final : public QSlider {
+// A QSlider bound to a SliderSetting through ticks: mouse, wheel and arrow keys move it one tick.
+class SettingSlider final : public QSlider {
   Q_OBJECT
  public:
-  explicit SpecSlider(QWidget* parent = nullptr);
-  void setSpec(const SliderSpec& spec);
-  const SliderSpec& spec() const { return spec_; }
+  explicit SettingSlider(QWidget* parent = nullptr);
+  void setSetting(const SliderSetting& setting);
+  const SliderSetting& setting() const { return setting_; }
   // The value the slider shows, in the editor's numbers.
-  double specValue() const { return spec_.valueAtTick(value()); }
+  double settingValue() const { return setting_.valueAtTick(value()); }
 
  Q_SIGNALS:
   void moved(double value);
 
  private:
-  SliderSpec spec_;
+  SliderSetting setting_;
 };
 
 class DetailPage : public Page {
@@ -66,8 +66,9 @@ class DetailPage : public Page {
 
   void setTitle(const std::string& title);
   QWidget* addCard(const char* name, AppIcon icon, TextFn text, ShownFn shown, QWidget* control);
-  SpecSlider* addSliderCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
-                            std::function<SliderSpec()> spec, std::function<void(double)> move);
+  SettingSlider* addSliderCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
+                               std::function<SliderSetting()> setting,
+                               std::function<void(double)> move);
   void addSwitchCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
                      std::function<bool()> on, std::function<void(bool)> set);
   // A drop-down list of (value, text) entries.

@@ -60,7 +60,7 @@ SlotDetailScreen::SlotDetailScreen(const Slot& slot, const OrvDeviceDsp& device,
       "freqAdjCard", AppIcon::Pen, [&e] { return e.freqAdjText(); },
       [&e, adjustments] { return adjustments() && e.freqAdjShown(); },
       [&e] { return e.freqAdjSlider(); }, [&e](double v) { e.moveFreqAdj(v); });
-  SpecSlider* level = addSliderCard(
+  SettingSlider* level = addSliderCard(
       "levAdjCard", AppIcon::Pen, [&e] { return e.levAdjText(); },
       [&e, adjustments] { return adjustments() && e.levAdjShown(); },
       [&e] { return e.levAdjSlider(); }, [&e](double v) { e.moveLevAdj(v); });

@@ -1,14 +1,14 @@
-#include "editor/slider_spec.h"
+#include "editor/slider_setting.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ixa {
 
-SliderSpec SliderSpec::make(double min, double max, double value,
-                            std::optional<std::int64_t> divisions, bool enabled) {
+SliderSetting SliderSetting::make(double min, double max, double value,
+                                  std::optional<std::int64_t> divisions, bool enabled) {
   if (max < min || (divisions && *divisions < 1)) {
-    SliderSpec s = fixed(min);
+    SliderSetting s = fixed(min);
     return s;
   }
   return {.min = min,
@@ -18,23 +18,23 @@ SliderSpec SliderSpec::make(double min, double max, double value,
           .enabled = enabled && max > min};
 }
 
-SliderSpec SliderSpec::fixed(double value) {
+SliderSetting SliderSetting::fixed(double value) {
   return {.min = value, .max = value, .value = value, .divisions = std::nullopt, .enabled = false};
 }
 
-double SliderSpec::snap(double raw) const {
+double SliderSetting::snap(double raw) const {
   const double v = std::clamp(raw, min, max);
   if (!divisions || max <= min) return v;
   const double step = (max - min) / static_cast<double>(*divisions);
   return min + std::round((v - min) / step) * step;
 }
 
-std::int64_t SliderSpec::tickCount() const {
+std::int64_t SliderSetting::tickCount() const {
   if (divisions) return *divisions;
   return static_cast<std::int64_t>(std::floor(max - min));
 }
 
-double SliderSpec::valueAtTick(std::int64_t tick) const {
+double SliderSetting::valueAtTick(std::int64_t tick) const {
   const std::int64_t n = tickCount();
   if (n <= 0) return min;
   const std::int64_t k = std::clamp<std::int64_t>(tick, 0, n);
@@ -42,7 +42,7 @@ double SliderSpec::valueAtTick(std::int64_t tick) const {
   return min + (max - min) * static_cast<double>(k) / static_cast<double>(n);
 }
 
-std::int64_t SliderSpec::tickOf(double v) const {
+std::int64_t SliderSetting::tickOf(double v) const {
   const std::int64_t n = tickCount();
   if (n <= 0 || max <= min) return 0;
   const double c = std::clamp(v, min, max);

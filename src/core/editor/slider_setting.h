@@ -7,7 +7,7 @@
 
 namespace ixa {
 
-struct SliderSpec {
+struct SliderSetting {
   double min = 0.0;
   double max = 0.0;
   // The position shown, always inside min..max (a model value outside the range is shown at
@@ -16,12 +16,12 @@ struct SliderSpec {
   std::optional<std::int64_t> divisions;  // absent: moves freely
   bool enabled = true;
 
-  // Builds a spec, clamping `value` into the range. A range with max < min, or divisions below
+  // Builds a setting, clamping `value` into the range. A range with max < min, or divisions below
   // 1, cannot be moved: it is shown fixed at min.
-  static SliderSpec make(double min, double max, double value,
-                         std::optional<std::int64_t> divisions, bool enabled = true);
+  static SliderSetting make(double min, double max, double value,
+                            std::optional<std::int64_t> divisions, bool enabled = true);
   // A slider fixed at `value` (from value to value), not usable.
-  static SliderSpec fixed(double value);
+  static SliderSetting fixed(double value);
 
   // `raw` limited to the range and, with divisions, moved to the nearest division.
   double snap(double raw) const;
@@ -31,7 +31,7 @@ struct SliderSpec {
   double valueAtTick(std::int64_t tick) const;
   std::int64_t tickOf(double value) const;
 
-  bool operator==(const SliderSpec&) const = default;
+  bool operator==(const SliderSetting&) const = default;
 };
 
 // Divisions of a stepped attenuation slider: (max - min) integer-divided by step. A step below
