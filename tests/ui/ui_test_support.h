@@ -18,6 +18,7 @@
 #include "ui/app/app.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/page.h"
+#include "support/captured_log.h"
 #include "utils/debug_console.h"
 
 namespace ixa::ui::test {
@@ -34,30 +35,7 @@ inline bool processUntil(const std::function<bool()>& done, int timeoutMs = 5000
   return true;
 }
 
-// Log lines written while it lives.
-class CapturedLog {
- public:
-  CapturedLog() {
-    setLogSink([this](LogLevel, const std::string& line) {
-      const std::scoped_lock lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~CapturedLog() { resetLogSink(); }
-  CapturedLog(const CapturedLog&) = delete;
-  CapturedLog& operator=(const CapturedLog&) = delete;
-
-  bool contains(const std::string& text) const {
-    const std::scoped_lock lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
-      return line.find(text) != std::string::npos;
-    });
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using testing_support::CapturedLog;
 
 // The services of a test run: scripted choosers and PDF writer, real files, a launcher that
 // records what it was asked to open.

@@ -18,35 +18,13 @@
 #include "platform/usb/usb_command_runner.h"
 #include "usb/usb_command.h"
 #include "usb/usb_utils.h"
+#include "support/captured_log.h"
 #include "utils/debug_console.h"
 #include "utils/event_loop.h"
 
 namespace ixa::sim {
 
-// Log lines from every thread, readable while workers still log.
-class CapturedLog {
- public:
-  CapturedLog() {
-    setLogSink([this](LogLevel, const std::string& line) {
-      const std::scoped_lock lock(mutex_);
-      lines_.push_back(line);
-    });
-  }
-  ~CapturedLog() { resetLogSink(); }
-  CapturedLog(const CapturedLog&) = delete;
-  CapturedLog& operator=(const CapturedLog&) = delete;
-
-  bool contains(const std::string& text) const {
-    const std::scoped_lock lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(), [&](const std::string& line) {
-      return line.find(text) != std::string::npos;
-    });
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using testing_support::CapturedLog;
 
 // The libusb transport, with a record of the calls the command made ("open", "claim", "in",
 // "out", "release", "close", ...). umockdev does not tell the device when it is closed; this does.
