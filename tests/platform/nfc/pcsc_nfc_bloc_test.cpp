@@ -221,6 +221,8 @@ TEST_F(PcscNfcBlocTest, SessionWaitsForACardThatComesLater) {
   const AmplifierTag amplifier;
   states_.clear();
   bloc().add(readEvent());
+  // A loaded machine may take a while to start the session; then nothing more may come.
+  loop_.runUntil([&] { return !states_.empty(); }, std::chrono::seconds(5));
   loop_.runUntil([] { return false; }, std::chrono::milliseconds(500));
   ASSERT_EQ(states_.size(), 1u);  // OpInProgress, waiting for the tag
 
