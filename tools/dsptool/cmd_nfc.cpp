@@ -10,9 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -24,12 +22,6 @@
 #include "utils/global_var.h"
 
 namespace {
-
-std::vector<std::uint8_t> readImage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw dsptool::ToolError("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Bytes from `hiddenFrom` on show as "**".
 std::string hexLine(const std::vector<std::uint8_t>& bytes, std::size_t hiddenFrom) {
@@ -59,7 +51,7 @@ ModelImage modelImage(const dsptool::Args& args) {
   made.device = dsptool::loadDescription(id);
   const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
   made.end = versions.getVersionFromName(made.device->cfgversion).end;
-  made.image = readImage(path);
+  made.image = dsptool::readInputFile(path, "IMAGE");
   const auto expected = static_cast<std::size_t>(made.end + 1);
   if (made.image.size() != expected) {
     throw dsptool::ToolError("IMAGE has " + std::to_string(made.image.size()) + " bytes; model " +

@@ -9,9 +9,7 @@
 // into FILE or written. The flavour defaults to the NFC one (dummy).
 #include <charconv>
 #include <chrono>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,7 +86,8 @@ class ReaderRun {
       ixa::selectFlavor(*ixa::flavorByKey("dummy"));
     }
     device_ = dsptool::loadDescription(dsptool::modelIdArg(args, 1));
-    version_ = ixa::CFG_versions::getFromJsonAsset().getVersionFromName(device_->cfgversion);
+    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+    version_ = versions.requireVersion(device_->cfgversion);
     wait_ = std::chrono::seconds(
         wholeNumber(args.option("--wait", std::to_string(kDefaultWaitSeconds)), "--wait", 3600));
     if (const auto text = args.option("--password")) {
@@ -213,19 +212,14 @@ int runRead(const dsptool::Args& args) {
   if (read == nullptr) run.fail(state);
   run.checkPassword(read->bytes);
   const Bytes image = run.imageOf(read->bytes);
-  std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  out.close();
-  if (!out) throw ToolError("cannot write " + *file);
+  dsptool::writeOutputFile(*file, image);
   std::cout << image.size() << " bytes read into " << *file << '\n';
   return 0;
 }
 
 int runWrite(const dsptool::Args& args) {
   const std::string& file = args.at(2, "FILE");
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ToolError("cannot read " + file);
-  const Bytes image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Bytes image = dsptool::readInputFile(file, "FILE");
   ReaderRun run(args);
   const ixa::OrvDeviceDsp& device = run.device();
   if (image.size() != run.imageSize()) {
@@ -238,7 +232,8 @@ int runWrite(const dsptool::Args& args) {
   if (const auto* held = state.as<ixa::NfcState_ReadForPsw_iOS>()) {
     // The device is protected: the write goes on only with one of its passwords.
     run.checkPassword(held->readFrame);
-    state = run.run(ixa::NfcEvent_WriteHeldBack{held->readFrame, held->writeFrame, device.jumpNfcAck});
+    state =
+        run.run(ixa::NfcEvent_WriteHeldBack{held->readFrame, held->writeFrame, device.jumpNfcAck});
   }
   if (!state.is<ixa::NfcState_WrittenContent>()) run.fail(state);
   std::cout << image.size() << " bytes written to device " << device.deviceId

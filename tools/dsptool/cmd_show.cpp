@@ -3,9 +3,7 @@
 // the same code as the editor's panels. With IMAGE (a raw configuration image, as saved by SAVE)
 // the model is first decoded from it, as a device load does; without it the description's own
 // values are shown.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
 #include "command_registry.h"
 #include "editor/device_dsp_manager_state.h"
@@ -18,12 +16,6 @@
 #include "utils/debug_console.h"
 
 namespace {
-
-std::vector<std::uint8_t> readImage(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw dsptool::ToolError("cannot read " + path);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 int runShow(const dsptool::Args& args) {
   const std::int64_t id = dsptool::modelIdArg(args, 0);
@@ -39,7 +31,7 @@ int runShow(const dsptool::Args& args) {
   if (args.positional().size() > 1) {
     if (plans->plans.empty()) throw dsptool::ToolError("the channel plan file holds no plan");
     const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image = readImage(args.positional()[1]);
+    const std::vector<std::uint8_t> image = dsptool::readInputFile(args.positional()[1], "IMAGE");
     ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
     device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion),
                                plans->getPlan(device->extras.plans.value), plans);

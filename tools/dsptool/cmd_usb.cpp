@@ -167,8 +167,9 @@ int runRead(const dsptool::Args& args) {
   runFlow(run, [](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
     return flows._FAB_read_usb(target);
   });
-  const ixa::cfg_version& version = ixa::CFG_versions::getFromJsonAsset().requireVersion(
-      dsptool::loadDescription(run.id)->cfgversion);
+  const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+  const ixa::cfg_version& version =
+      versions.requireVersion(dsptool::loadDescription(run.id)->cfgversion);
   run.loaded.resize(static_cast<std::size_t>(version.end) + 1);  // the flow checked the length
   dsptool::writeOutputFile(*file, run.loaded);
   std::cout << run.loaded.size() << " bytes read into " << *file << '\n';
@@ -180,8 +181,8 @@ int runWrite(const dsptool::Args& args) {
   const std::string& file = args.at(2, "FILE");
   const std::vector<std::uint8_t> image = dsptool::readInputFile(file, "FILE");
   const auto model = dsptool::loadDescription(run.id);
-  const ixa::cfg_version& version =
-      ixa::CFG_versions::getFromJsonAsset().requireVersion(model->cfgversion);
+  const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+  const ixa::cfg_version& version = versions.requireVersion(model->cfgversion);
   const auto expected = static_cast<std::size_t>(version.end) + 1;
   if (image.size() != expected) {
     throw dsptool::ToolError(file + " holds " + std::to_string(image.size()) + " bytes; model " +

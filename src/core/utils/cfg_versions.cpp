@@ -259,7 +259,7 @@ Json CFG_versions::toJson() const {
   return Json{{"versions", std::move(list)}};
 }
 
-const cfg_version& CFG_versions::getVersionFromName(const std::string& name) const {
+const cfg_version& CFG_versions::getVersionFromName(const std::string& name) const& {
   logInfo(">getting version <" + name + ">", kTag);
   if (versions.empty())
     throw std::out_of_range("CFG_versions.getVersionFromName: the version list is empty");
@@ -269,14 +269,14 @@ const cfg_version& CFG_versions::getVersionFromName(const std::string& name) con
   return versions.front();
 }
 
-const cfg_version* CFG_versions::findVersion(const std::string& name) const {
+const cfg_version* CFG_versions::findVersion(const std::string& name) const& {
   for (const auto& v : versions) {
     if (v.name == name) return &v;
   }
   return nullptr;
 }
 
-const cfg_version& CFG_versions::requireVersion(const std::string& name) const {
+const cfg_version& CFG_versions::requireVersion(const std::string& name) const& {
   if (const cfg_version* v = findVersion(name)) return *v;
   std::string known;
   for (const auto& v : versions) known += (known.empty() ? "" : ", ") + v.name;

@@ -144,12 +144,17 @@ class CFG_versions {
 
   // The first version named exactly `name`, else the first version of the list.
   // Throws std::out_of_range when the list is empty.
-  const cfg_version& getVersionFromName(const std::string& name) const;
+  // The look-ups hand out references into `versions`, so they are refused on a temporary list
+  // (`getFromJsonAsset().requireVersion(...)` would dangle at the end of the statement).
+  const cfg_version& getVersionFromName(const std::string& name) const&;
+  const cfg_version& getVersionFromName(const std::string& name) const&& = delete;
   // The first version named exactly `name`, or nullptr: for whatever makes or checks an image,
   // where another layout must never stand in.
-  const cfg_version* findVersion(const std::string& name) const;
+  const cfg_version* findVersion(const std::string& name) const&;
+  const cfg_version* findVersion(const std::string& name) const&& = delete;
   // findVersion, or std::runtime_error naming the unknown layout and the known ones.
-  const cfg_version& requireVersion(const std::string& name) const;
+  const cfg_version& requireVersion(const std::string& name) const&;
+  const cfg_version& requireVersion(const std::string& name) const&& = delete;
 };
 
 }  // namespace ixa

@@ -26,7 +26,8 @@ struct AmplifierTag {
   explicit AmplifierTag(std::uint16_t userPassword = 0, std::uint16_t globalPassword = 0,
                         std::uint8_t fill = 0x11) {
     selectFlavor(*flavorByKey("dummy"));
-    layout = CFG_versions::getFromJsonAsset().getVersionFromName("versione5");
+    const CFG_versions versions = CFG_versions::getFromJsonAsset();
+    layout = versions.requireVersion("versione5");
     image.assign(static_cast<std::size_t>(layout.end + 1), 0);
     for (std::size_t i = 0; i < image.size(); ++i) {
       image[i] = static_cast<std::uint8_t>(fill + i * 7);
