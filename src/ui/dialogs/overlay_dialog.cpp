@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QVariant>
 
 #include "ui/theme/theme.h"
 
@@ -28,10 +29,54 @@ OverlayDialog::OverlayDialog(QWidget* context, Barrier barrier, const QColor& ba
   hide();
 }
 
+namespace {
+// Marks a widget that a dialog disabled, so only those are enabled again.
+constexpr char kBlockedByDialog[] = "ixaBlockedByDialog";
+}  // namespace
+
+OverlayDialog::~OverlayDialog() {
+  // A dialog removed while open (its screen left) must not leave the page disabled.
+  if (parentWidget() != nullptr) blockWhatLiesBelow(parentWidget(), this);
+}
+
+void OverlayDialog::blockWhatLiesBelow(QWidget* host, const OverlayDialog* leaving) {
+  // Children are kept in stacking order (raise() moves a widget to the end).
+  const QList<QWidget*> layers = host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  qsizetype top = -1;
+  for (qsizetype i = 0; i < layers.size(); ++i) {
+    const auto* dialog = qobject_cast<const OverlayDialog*>(layers[i]);
+    if (dialog != nullptr && dialog != leaving && !dialog->isHidden()) top = i;
+  }
+  for (qsizetype i = 0; i < layers.size(); ++i) {
+    QWidget* layer = layers[i];
+    if (layer == leaving) continue;
+    if (i < top) {
+      if (layer->isEnabled()) {
+        layer->setProperty(kBlockedByDialog, true);
+        layer->setEnabled(false);
+      }
+    } else if (layer->property(kBlockedByDialog).toBool()) {
+      layer->setProperty(kBlockedByDialog, QVariant());
+      layer->setEnabled(true);
+    }
+  }
+}
+
+void OverlayDialog::showEvent(QShowEvent* event) {
+  Overlay::showEvent(event);
+  blockWhatLiesBelow(parentWidget());
+}
+
+void OverlayDialog::hideEvent(QHideEvent* event) {
+  Overlay::hideEvent(event);
+  blockWhatLiesBelow(parentWidget());
+}
+
 void OverlayDialog::open() {
   setGeometry(parentWidget()->rect());
   show();
   raise();
+  blockWhatLiesBelow(parentWidget());
   setFocus(Qt::OtherFocusReason);
 }
 

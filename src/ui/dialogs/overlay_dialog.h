@@ -2,7 +2,8 @@
 // A dialog drawn over the window on a dimmed backdrop. It keeps the page underneath from being
 // used while it is shown, yet never blocks the event loop: callers get the answer through
 // finished(). A tap on the backdrop (or a back request) either does nothing or dismisses the
-// dialog, as the dialog was made.
+// dialog, as the dialog was made. Whatever lies below the topmost open dialog is disabled, so
+// neither Tab nor a page's keyboard shortcut reaches it.
 #include <QColor>
 #include <QFrame>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@ class OverlayDialog : public Overlay {
   static constexpr int kDismissed = -1;
 
   OverlayDialog(QWidget* context, Barrier barrier, const QColor& background = Qt::white);
+  ~OverlayDialog() override;
 
   // The dialog's own content area.
   QFrame* card() const { return card_; }
@@ -38,8 +40,14 @@ class OverlayDialog : public Overlay {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  // Disables the host's children below the topmost open dialog (other than `leaving`) and gives
+  // back what an earlier call disabled above it.
+  static void blockWhatLiesBelow(QWidget* host, const OverlayDialog* leaving = nullptr);
+
   Barrier barrier_;
   QFrame* card_;
   QVBoxLayout* content_;

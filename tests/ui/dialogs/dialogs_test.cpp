@@ -179,6 +179,48 @@ TEST_F(DialogsTest, ToastsAndSnackBarsLeaveTheWindowUsableAndHideByThemselves) {
   EXPECT_TRUE(snack->isVisible());
 }
 
+// The page under an open dialog takes no keys: neither its shortcuts nor Tab reach it, until the
+// last dialog over it has gone (closed or destroyed). What the page disabled itself stays so.
+TEST_F(DialogsTest, AnOpenDialogKeepsTheKeyboardOffThePageUnderneath) {
+  auto* page = new QWidget(context());
+  page->setGeometry(0, 0, 800, 600);
+  auto* confirm = new QPushButton("CONFIRM", page);
+  confirm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  auto* field = new QLineEdit(page);
+  field->move(0, 60);
+  auto* lockedByPage = new QPushButton("WRITE", context());
+  lockedByPage->setEnabled(false);
+  page->show();
+  lockedByPage->show();
+  int confirmed = 0;
+  QObject::connect(confirm, &QPushButton::clicked, [&] { ++confirmed; });
+  window.activateWindow();  // shortcuts answer in the active window only
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  const auto pageReachable = [&] {
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Return,
+                    Qt::ControlModifier);
+    bool focused = false;
+    for (int i = 0; i < 8; ++i) {
+      QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_Tab);
+      focused |= page->isAncestorOf(window.focusWidget());
+    }
+    return confirmed > 0 || focused;
+  };
+
+  OverlayDialog* question =
+      _showYesNoAlert(context(), "Reset Graphics", "Are you sure?", "YES", "NO", AppIcon::Trash, {});
+  OverlayDialog* alert = _showAlert(context(), "Error", "CLOSE", AppIcon::Warning, {});
+  EXPECT_FALSE(pageReachable());
+  alert->finish(0);
+  EXPECT_FALSE(pageReachable()) << "the question is still open";
+  delete question;  // as when its screen is left while it asks
+  EXPECT_TRUE(page->isEnabled());
+  EXPECT_FALSE(lockedByPage->isEnabled());
+  field->setFocus();
+  EXPECT_TRUE(pageReachable());
+}
+
 }  // namespace
 }  // namespace ixa::ui::test
 
