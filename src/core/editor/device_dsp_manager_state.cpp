@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor/settings_entry.h"
+#include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
 #include "utils/debug_console.h"
 
@@ -23,9 +24,7 @@ void DeviceDspManagerState::refreshSlotsList() {
   build();
 }
 
-std::string DeviceDspManagerState::noPlanText() {
-  return "No channel plan available: the device cannot be shown.";
-}
+std::string DeviceDspManagerState::noPlanText() { return t().noplan(); }
 
 std::string DeviceDspManagerState::header(const std::string& group) { return "<" + group + ">"; }
 

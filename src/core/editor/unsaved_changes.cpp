@@ -1,5 +1,6 @@
 #include "editor/unsaved_changes.h"
 
+#include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
 
 namespace ixa {
@@ -16,12 +17,9 @@ Json comparable(const OrvDeviceDsp& device) {
 
 }  // namespace
 
-std::string discardQuestionTitle() { return "Discard the changes?"; }
+std::string discardQuestionTitle() { return t().discardtitle(); }
 
-std::string discardQuestionMessage() {
-  return "The configuration holds changes that were neither written to the device nor saved "
-         "to a file.";
-}
+std::string discardQuestionMessage() { return t().discardmessage(); }
 
 void UnsavedChanges::markClean(const OrvDeviceDsp& device) { baseline_ = comparable(device); }
 

@@ -126,4 +126,7 @@
   X(newlib)                   \
   X(newlibnotsupported)       \
   X(newlibsupported)          \
-  X(clear)
+  X(clear)                    \
+  X(discardtitle)             \
+  X(discardmessage)           \
+  X(noplan)

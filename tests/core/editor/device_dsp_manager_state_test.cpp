@@ -41,7 +41,7 @@ TEST(DeviceDspManagerState, GroupsInOrderWithTranslatedHeaders) {
   LocaleSettings::setLocale(AppLocale::en);
   const std::vector<std::string> h = headers(french);
   EXPECT_EQ(h[2], "<Sortie>");
-  EXPECT_EQ(h[4], "<" + Translations::of(AppLocale::fr).slots() + ">");
+  EXPECT_EQ(h[4], "<FILTRES>");
 }
 
 TEST(DeviceDspManagerState, UnsupportedInputHasNoPanel) {
@@ -116,6 +116,12 @@ TEST(DeviceDspManagerState, NoPlanIsAClearErrorState) {
   EXPECT_TRUE(frame.entries().empty());
   EXPECT_EQ(frameAsText(frame), DeviceDspManagerState::noPlanText() + "\n");
   EXPECT_FALSE(DeviceDspManagerState(usbModel(), nullptr).hasPlan());
+  // The message, like every user text, comes from the translation table.
+  LocaleSettings::setLocale(AppLocale::it);
+  const std::string italian = frameAsText(frame);
+  LocaleSettings::setLocale(AppLocale::en);
+  EXPECT_EQ(italian, Translations::of(AppLocale::it).noplan() + "\n");
+  EXPECT_NE(italian, frameAsText(frame));
 }
 
 TEST(FrameAsText, PrintsGroupsThenOneBlockPerPanel) {
