@@ -208,8 +208,8 @@ TEST_F(DialogsTest, AnOpenDialogKeepsTheKeyboardOffThePageUnderneath) {
     return confirmed > 0 || focused;
   };
 
-  OverlayDialog* question =
-      _showYesNoAlert(context(), "Reset Graphics", "Are you sure?", "YES", "NO", AppIcon::Trash, {});
+  OverlayDialog* question = _showYesNoAlert(context(), "Reset Graphics", "Are you sure?", "YES",
+                                            "NO", AppIcon::Trash, {});
   OverlayDialog* alert = _showAlert(context(), "Error", "CLOSE", AppIcon::Warning, {});
   EXPECT_FALSE(pageReachable());
   alert->finish(0);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "codec/device_plan.h"
 #include "i18n/strings.h"
@@ -170,6 +171,39 @@ TEST_F(DeviceManagerNfcTest, TheWindowAnswersDuringTheAcknowledgementPause) {
   QTest::qWait(3500);
   EXPECT_EQ(reader->reads().size(), reads);
   EXPECT_EQ(reader->writes().size(), 1U);
+}
+
+// PSW: asked, confirmed, the device read and its password checked, then the new password goes to
+// the device while everything else on it stays as it was.
+TEST_F(DeviceManagerNfcTest, PasswordChangeReachesTheDeviceAfterItsOwnPassword) {
+  deviceHolds(imageWithAttenuation(7));
+  device->setUserPassword(kUserPassword);
+  const std::vector<std::uint8_t> before = device->image();
+  QTest::mouseClick(screen->findChild<QToolButton*>("bottom_PSW"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([this] { return shown<QPushButton>("yesButton") != nullptr; }));
+  QTest::mouseClick(shown<QPushButton>("yesButton"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([this] { return waitTitled(t().stayclosetodevice()); }));
+  reader->present(device);
+  typePassword("123");
+  ASSERT_TRUE(processUntil([this] {
+    auto* pad = shown<PasswordReqWidget>();
+    return pad != nullptr && pad->field()->text().isEmpty();
+  }));
+  EXPECT_TRUE(reader->writes().empty()) << "nothing is written before the new password";
+  typePassword("456");
+  ASSERT_TRUE(processUntil([this] { return device->userPassword() == 456; }, 8000));
+  EXPECT_TRUE(processUntil([this] { return idle() && shown<WaitAlert>() == nullptr; }, 8000));
+  EXPECT_EQ(shown<OverlayDialog>("showAlert"), nullptr);
+  EXPECT_FALSE(log.contains("456")) << "passwords never reach the log";
+  // Only the user password's bytes changed on the device.
+  const std::vector<std::uint8_t> after = device->image();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (i == static_cast<std::size_t>(layout().pswUser.at(0)) ||
+        i == static_cast<std::size_t>(layout().pswUser.at(1)))
+      continue;
+    EXPECT_EQ(after[i], before[i]) << "byte " << i;
+  }
 }
 
 TEST_F(DeviceManagerNfcTest, WrongDeviceQuestionOpensTheDeviceRead) {
