@@ -261,8 +261,11 @@ TEST_F(DeviceEditorTest, ExtrasThresholdConfirmedAndTheAutoFilterShapeQuestion) 
   clickButton("confirmButton");
   ASSERT_TRUE(processUntil([&] { return top<DeviceManagerScreen>() != nullptr; }));
   EXPECT_EQ(model().extras.threshold.value, 80);
-  for (const Input& input : model().inputs)  // the threshold is set for every input
-    if (input.thres.support) EXPECT_EQ(input.thres.value, 80);
+  for (const Input& input : model().inputs) {  // the threshold is set for every input
+    if (input.thres.support) {
+      EXPECT_EQ(input.thres.value, 80);
+    }
+  }
   EXPECT_EQ(panel<ExtrasDspWidget>()->shown(),
             extrasPanel(model().extras, model(), frame()->state().dabFlags()));
 
