@@ -7,11 +7,10 @@
 #include <QVBoxLayout>
 
 #include "i18n/strings.h"
-#include "nfc/nfc_unavailable_tag_access.h"
 #include "navigation/route_generator.h"
+#include "nfc/nfc_unavailable_tag_access.h"
 #include "platform/qt_post_delayed.h"
 #include "platform/qt_poster.h"
-#include "platform/usb/usb_hotplug_notifier.h"
 #include "ui/app/app_context.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/theme/theme.h"
@@ -69,7 +68,8 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
   std::shared_ptr<NfcTagAccess> tagAccess = context().nfcTagAccess;
   if (!tagAccess) tagAccess = std::make_shared<NfcUnavailableTagAccess>(qtPoster(this));
   nfcBloc_ = std::make_unique<NfcBloc>(
-      qtPoster(this), NfcBlocServices{std::move(tagAccess), qtPostDelayed(this), {}, {}, flavor_, {}});
+      qtPoster(this),
+      NfcBlocServices{std::move(tagAccess), qtPostDelayed(this), {}, {}, flavor_, {}});
   nfcBloc_->add(NfcEvent_StartSession{});
 
   flows_ = context().makeDeviceFlows ? context().makeDeviceFlows(*this)
@@ -80,11 +80,11 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
   bloc_->listen([this](const DeviceManagerState& state) { onState(state); });
   bloc_->listenNotices([this](const DeviceManagerNotice& notice) { onNotice(notice); });
   bloc_->add(LoadDevice{catalogueDevice_.deviceId, {}, args});
-  startHotplug();
+  hotplug_.emplace(*this, kTag, [this] { refreshAttachMark(); });
 }
 
 DeviceManagerScreen::~DeviceManagerScreen() {
-  if (hotplug_) disconnect(hotplug_);
+  hotplug_.reset();
   bloc_->close();
   nfcBloc_->close();
 }
@@ -293,24 +293,6 @@ void DeviceManagerScreen::refreshAttachMark() {
                attached ? colors::kAttached : colors::kDetachedMark);
   attachMark_->setProperty("attached", attached);
   attachMark_->setToolTip(attached ? tr("Programmer attached") : tr("Programmer not attached"));
-}
-
-void DeviceManagerScreen::startHotplug() {
-  const auto& present = usbDeviceList();
-  if (!present || present->empty()) {
-    logWarning("[init state] no usb devices connected", kTag);
-  } else {
-    logInfo("[init state] is there a ORV device?", kTag);
-  }
-  if (context().hotplug == nullptr) return;
-  hotplug_ =
-      connect(context().hotplug, &UsbHotplugNotifier::usbEvent, this, [this] { onHotplug(); });
-}
-
-void DeviceManagerScreen::onHotplug() {
-  if (context().enumerator == nullptr) return;
-  if (!orvUsbRefreshOnHotplug(context().hotplug->lastEvent(), *context().enumerator, kTag)) return;
-  refreshAttachMark();
 }
 
 void DeviceManagerScreen::openManual() {

@@ -6,7 +6,6 @@
 // Seams for the rest of the program: the body comes from AppContext::makeDeviceBody, and every
 // bottom-bar and NFC action goes through dispatch(), which hands READ, WRITE, PSW and the NFC
 // actions to the DeviceFlows of AppContext::makeDeviceFlows.
-#include <QMetaObject>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "nfc/bloc_nfc.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/device_manager/device_flows.h"
+#include "ui/screens/usb_hotplug_follower.h"
 
 class QAction;
 class QLabel;
@@ -64,8 +64,6 @@ class DeviceManagerScreen final : public Page {
   void reactToState(const DeviceManagerState& state);
   void onNotice(const DeviceManagerNotice& notice);
   void refreshAttachMark();
-  void startHotplug();
-  void onHotplug();
   void openManual();
   void askReset();
   QWidget* centredText(const QString& text, const char* name);
@@ -88,7 +86,7 @@ class DeviceManagerScreen final : public Page {
   QLabel* attachMark_ = nullptr;
   ExpandableFab* fab_ = nullptr;
   std::map<BottomBarAction, QAction*> actions_;
-  QMetaObject::Connection hotplug_;
+  std::optional<UsbHotplugFollower> hotplug_;
 };
 
 }  // namespace ixa::ui

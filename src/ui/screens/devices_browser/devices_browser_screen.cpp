@@ -10,13 +10,11 @@
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
 #include "platform/qt_poster.h"
-#include "platform/usb/usb_hotplug_notifier.h"
 #include "ui/app/app_context.h"
 #include "ui/navigation/navigator.h"
 #include "ui/screens/devices_browser/catalogue_list.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/title_bar.h"
-#include "usb/usb_utils.h"
 #include "utils/debug_console.h"
 
 namespace ixa::ui {
@@ -70,38 +68,19 @@ DevicesBrowserScreen::DevicesBrowserScreen(const RouteArgs& args, Navigator& nav
   bloc_ = std::make_unique<DevicesBrowserBloc>(qtPoster(this), context().catalogueLoader);
   bloc_->listen([this](const DevicesBrowserState& state) { draw(state); });
   bloc_->add(LoadDevices{flavor_.assetDevicesList});
-  startHotplug();
+  hotplug_.emplace(*this, kTag, [this] { draw(bloc_->state()); });
 }
 
 DevicesBrowserScreen::~DevicesBrowserScreen() {
-  if (hotplug_) {
-    disconnect(hotplug_);
+  if (hotplug_ && hotplug_->following())
     logSuccess("Attached-Detached subscription disposed", kTag);
-  }
+  hotplug_.reset();
   bloc_->close();
 }
 
 bool DevicesBrowserScreen::settled() const {
   return bloc_->state().is<DevicesBrowserStateLoaded>() ||
          bloc_->state().is<DevicesBrowserStateLoadFailed>();
-}
-
-void DevicesBrowserScreen::startHotplug() {
-  const auto& present = usbDeviceList();
-  if (!present || present->empty()) {
-    logWarning("[init state] no usb devices connected", kTag);
-  } else {
-    logInfo("[init state] is there a ORV device?", kTag);
-  }
-  if (context().hotplug == nullptr) return;
-  hotplug_ =
-      connect(context().hotplug, &UsbHotplugNotifier::usbEvent, this, [this] { onHotplug(); });
-}
-
-void DevicesBrowserScreen::onHotplug() {
-  if (context().enumerator == nullptr) return;
-  if (!orvUsbRefreshOnHotplug(context().hotplug->lastEvent(), *context().enumerator, kTag)) return;
-  draw(bloc_->state());
 }
 
 void DevicesBrowserScreen::draw(const DevicesBrowserState& state) {

@@ -2,11 +2,12 @@
 // The catalogue browser (route "devices_browser"): one tab per shown category, one card per
 // device, attach marks that follow the programmers as they are plugged in and out. Choosing a
 // device replaces this page by the device manager of that device.
-#include <QMetaObject>
 #include <memory>
+#include <optional>
 
 #include "devices_browser/bloc_devices_browser.h"
 #include "ui/navigation/page.h"
+#include "ui/screens/usb_hotplug_follower.h"
 
 class QLabel;
 class QStackedWidget;
@@ -29,8 +30,6 @@ class DevicesBrowserScreen final : public Page {
  private:
   void draw(const DevicesBrowserState& state);
   void rebuildTabs(const OrvDeviceCategoryList& catalogue);
-  void startHotplug();
-  void onHotplug();
 
   CustomDefaults flavor_;
   std::unique_ptr<DevicesBrowserBloc> bloc_;
@@ -38,7 +37,7 @@ class DevicesBrowserScreen final : public Page {
   QWidget* loadingPage_;
   QLabel* loadingReason_;
   QTabWidget* tabs_;
-  QMetaObject::Connection hotplug_;
+  std::optional<UsbHotplugFollower> hotplug_;
 };
 
 }  // namespace ixa::ui
