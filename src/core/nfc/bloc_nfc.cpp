@@ -169,11 +169,16 @@ void NfcBloc::intake(const NfcEvent& event, const EventScope& scope) {
              event.value());
 }
 
-void NfcBloc::onStartSession(const EventScope& scope) {
+bool NfcBloc::checkAvailable(const EventScope& scope) const {
   const bool available = services_.tagAccess->isAvailable();
   logError(std::string("Checking if NFC is available --> ") + (available ? "true" : "false"),
            "nfc_helper");
   if (!available) scope.emit(NfcState_NotAvailable{});
+  return available;
+}
+
+void NfcBloc::onStartSession(const EventScope& scope) {
+  checkAvailable(scope);
   const std::int64_t customer = customerId();
   for (NfcGeneralHeader* header :
        {&headers_->writecfgHeader, &headers_->readcfgHeader, &headers_->setPswHeader,

@@ -143,6 +143,14 @@ class NfcBloc final : public ClosableBloc<NfcState, NfcEvent> {
   void onSessionError(const std::string& error, const EventScope& scope);
   // Emits the final state and ends the operation.
   void finish(const EventScope& scope, NfcState state);
+  // Logs whether the reader is available; false after emitting NfcState_NotAvailable.
+  bool checkAvailable(const EventScope& scope) const;
+  // Ends a configuration read with the frame, when its direction byte says it comes from a device.
+  void finishRead(const std::vector<std::uint8_t>& frame, const EventScope& scope);
+  // The start of an acknowledgement answer: records its time and stops the session with
+  // `alertText`; an empty answer ends the operation in CommKO and gives false.
+  bool takeAck(const std::vector<std::uint8_t>& answer, const std::string& alertText,
+               const EventScope& scope);
 
   // Wrong device (also used by the relay read): the required and found names, then the state.
   void emitWrongDevice(std::span<const std::uint8_t> frame, std::int64_t requestedId, bool relay,

@@ -113,6 +113,10 @@ void NfcBloc::onDirectFrame(const DirectOp& op, const std::vector<std::uint8_t>&
     finish(scope, NfcState_ReadForPsw{buffRD_});
     return;
   }
+  finishRead(frame, scope);
+}
+
+void NfcBloc::finishRead(const std::vector<std::uint8_t>& frame, const EventScope& scope) {
   const std::uint8_t direction = frame[5];
   logInfo(
       "NfcBloc-> Emit state <NfcState_ReadedContent> (direction=" + std::to_string(direction) + ")",
@@ -192,16 +196,22 @@ void NfcBloc::onDirectWritten(const DirectOp& op, bool written, const EventScope
   });
 }
 
-void NfcBloc::onDirectAck(const DirectOp& op, const std::vector<std::uint8_t>& answer,
-                          const EventScope& scope) {
+bool NfcBloc::takeAck(const std::vector<std::uint8_t>& answer, const std::string& alertText,
+                      const EventScope& scope) {
   logInfo("NfcBloc-> Stop WriteACK Session for real", kTag);
   data_->ackRead = now();
   if (answer.empty()) {
     stopSession(NfcStopMessage::error(t().wrongsomething()));
     finish(scope, NfcState_CommKO{t().errorwhilewriting()});
-    return;
+    return false;
   }
-  stopSession(NfcStopMessage::alert(kOk));
+  stopSession(NfcStopMessage::alert(alertText));
+  return true;
+}
+
+void NfcBloc::onDirectAck(const DirectOp& op, const std::vector<std::uint8_t>& answer,
+                          const EventScope& scope) {
+  if (!takeAck(answer, kOk, scope)) return;
   logInfo("NfcBloc-> ACK: " + hexBytes(answer), kTag);
   logAnswerCrc(answer);
   const std::uint8_t direction = byteAt(answer, 5);
@@ -321,14 +331,7 @@ void NfcBloc::startAckSession(const std::vector<std::uint8_t>& written, const Ev
 
 void NfcBloc::onSeparateAck(const std::vector<std::uint8_t>& written,
                             const std::vector<std::uint8_t>& answer, const EventScope& scope) {
-  logInfo("NfcBloc-> Stop WriteACK Session for real", kTag);
-  data_->ackRead = now();
-  if (answer.empty()) {
-    stopSession(NfcStopMessage::error(t().wrongsomething()));
-    finish(scope, NfcState_CommKO{t().errorwhilewriting()});
-    return;
-  }
-  stopSession(NfcStopMessage::alert(t().ackreceived()));
+  if (!takeAck(answer, t().ackreceived(), scope)) return;
   logInfo("NfcBloc-> ACK: " + hexBytes(answer), kTag);
   logAnswerCrc(answer);
   const std::uint8_t direction = byteAt(answer, 5);

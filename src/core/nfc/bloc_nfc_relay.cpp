@@ -60,17 +60,7 @@ void NfcBloc::onRelayFrame(std::int64_t deviceId, const std::vector<std::uint8_t
     finish(scope, NfcState_UnKwnownError{});
     return;
   }
-  const std::uint8_t direction = frame[5];
-  logInfo(
-      "NfcBloc-> Emit state <NfcState_ReadedContent> (direction=" + std::to_string(direction) + ")",
-      kTag);
-  if (direction == kAccepted || direction == kRequest) {
-    logInfo("Take all buffer", kTag);
-    finish(scope, NfcState_ReadedContent{frame});
-  } else {
-    logError("Direction is from wrong device", kTag);
-    finish(scope, NfcState_PreviousOpError{});
-  }
+  finishRead(frame, scope);
 }
 
 void NfcBloc::startRelayWrite(const NfcEvent_WriteThroughZEPD& event, const EventScope& scope) {
@@ -108,13 +98,7 @@ void NfcBloc::startRelayWrite(const NfcEvent_WriteThroughZEPD& event, const Even
 }
 
 void NfcBloc::startWhoIs(const EventScope& scope) {
-  const bool available = services_.tagAccess->isAvailable();
-  logError(std::string("Checking if NFC is available --> ") + (available ? "true" : "false"),
-           "nfc_helper");
-  if (!available) {
-    scope.emit(NfcState_NotAvailable{});
-    return;
-  }
+  if (!checkAvailable(scope)) return;
   scope.emit(NfcState_SearchNfc{});
   beginOperation();
   try {
@@ -191,13 +175,7 @@ void NfcBloc::onWhoIsAnswer(const std::vector<std::uint8_t>& answer, const Event
 // ---- NFC test and value answer ----------------------------------------------------------------
 
 void NfcBloc::startTest(const EventScope& scope) {
-  const bool available = services_.tagAccess->isAvailable();
-  logError(std::string("Checking if NFC is available --> ") + (available ? "true" : "false"),
-           "nfc_helper");
-  if (!available) {
-    scope.emit(NfcState_NotAvailable{});
-    return;
-  }
+  if (!checkAvailable(scope)) return;
   scope.emit(NfcState_TestNfc{});
   beginOperation();
   try {
