@@ -45,15 +45,9 @@ QPushButton* textButton(const QString& text, QWidget* parent) {
   return button;
 }
 
-}  // namespace
-
-OverlayDialog* _showAlert(QWidget* context, const QString& text, const QString& buttonText,
-                          AppIcon icon, std::function<void()> closed) {
-  logInfo("executing _showAlert function", "device_manager");
-  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Ignore);
-  dialog->setObjectName("showAlert");
-  dialog->content()->addWidget(centredText(text, 1.4, dialog->card(), true));
-  dialog->content()->addWidget(makeIconLabel(icon, 40, Qt::black, dialog->card()));
+// Adds the single button that closes `dialog` (then `closed` runs), opens it and focuses it.
+OverlayDialog* openWithCloseButton(OverlayDialog* dialog, const QString& buttonText,
+                                   std::function<void()> closed) {
   auto* button = raisedButton(buttonText, 1.1, dialog->card());
   button->setObjectName("alertButton");
   dialog->content()->addWidget(button, 0, Qt::AlignHCenter);
@@ -64,6 +58,18 @@ OverlayDialog* _showAlert(QWidget* context, const QString& text, const QString& 
   dialog->open();
   button->setFocus();
   return dialog;
+}
+
+}  // namespace
+
+OverlayDialog* _showAlert(QWidget* context, const QString& text, const QString& buttonText,
+                          AppIcon icon, std::function<void()> closed) {
+  logInfo("executing _showAlert function", "device_manager");
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Ignore);
+  dialog->setObjectName("showAlert");
+  dialog->content()->addWidget(centredText(text, 1.4, dialog->card(), true));
+  dialog->content()->addWidget(makeIconLabel(icon, 40, Qt::black, dialog->card()));
+  return openWithCloseButton(dialog, buttonText, std::move(closed));
 }
 
 OverlayDialog* _showYesNoAlert(QWidget* context, const QString& title, const QString& message,
@@ -136,16 +142,7 @@ OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QS
       makeIconLabel(AppIcon::CheckCircle, 60, colors::kCatalogueAttached, dialog->card()));
   row->addStretch();
   dialog->content()->addLayout(row);
-  auto* button = raisedButton(buttonText, 1.1, dialog->card());
-  button->setObjectName("alertButton");
-  dialog->content()->addWidget(button, 0, Qt::AlignHCenter);
-  QObject::connect(button, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
-  QObject::connect(dialog, &OverlayDialog::finished, dialog, [closed = std::move(closed)](int) {
-    if (closed) closed();
-  });
-  dialog->open();
-  button->setFocus();
-  return dialog;
+  return openWithCloseButton(dialog, buttonText, std::move(closed));
 }
 
 }  // namespace ixa::ui

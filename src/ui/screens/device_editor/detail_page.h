@@ -71,6 +71,18 @@ class DetailPage : public Page {
                                std::function<void(double)> move);
   void addSwitchCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
                      std::function<bool()> on, std::function<void(bool)> set);
+  // The attenuation of an input or output: a switch or a slider, as its type asks.
+  template <typename Editor>
+  void addAttenuationCards(Editor& e) {
+    addSwitchCard(
+        "attSwitchCard", AppIcon::RadioWaves, [&e] { return e.attText(); },
+        [&e] { return e.attShown() && e.attIsSwitch(); }, [&e] { return e.attSwitchOn(); },
+        [&e](bool on) { e.setAttSwitch(on); });
+    addSliderCard(
+        "attCard", AppIcon::RadioWaves, [&e] { return e.attText(); },
+        [&e] { return e.attShown() && !e.attIsSwitch(); }, [&e] { return e.attSlider(); },
+        [&e](double v) { e.moveAttSlider(v); });
+  }
   // A drop-down list of (value, text) entries.
   void addDropDownCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
                        std::function<std::vector<DropDownItem>()> items,

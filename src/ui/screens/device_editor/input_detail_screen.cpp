@@ -34,14 +34,7 @@ InputDetailScreen::InputDetailScreen(const Input& input, OrvDeviceDsp& device, c
   addSwitchCard(
       "dcCard", AppIcon::Usb, [&e] { return e.dcText(); }, [&e] { return e.dcShown(); },
       [&e] { return e.input().dc.value; }, [&e](bool on) { e.setDc(on); });
-  addSwitchCard(
-      "attSwitchCard", AppIcon::RadioWaves, [&e] { return e.attText(); },
-      [&e] { return e.attShown() && e.attIsSwitch(); }, [&e] { return e.attSwitchOn(); },
-      [&e](bool on) { e.setAttSwitch(on); });
-  addSliderCard(
-      "attCard", AppIcon::RadioWaves, [&e] { return e.attText(); },
-      [&e] { return e.attShown() && !e.attIsSwitch(); }, [&e] { return e.attSlider(); },
-      [&e](double v) { e.moveAttSlider(v); });
+  addAttenuationCards(e);
   addSwitchCard(
       "dabCard", AppIcon::RadioWaves, [&e] { return e.dabText(); }, [&e] { return e.dabShown(); },
       [&e] { return e.input().switchdab && e.input().switchdab->value; },

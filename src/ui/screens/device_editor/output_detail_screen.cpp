@@ -12,14 +12,7 @@ OutputDetailScreen::OutputDetailScreen(const Output& output, const RouteArgs& ar
   setObjectName("outputDetailScreen");
   setTitle(editor_.title());
   auto& e = editor_;
-  addSwitchCard(
-      "attSwitchCard", AppIcon::RadioWaves, [&e] { return e.attText(); },
-      [&e] { return e.attShown() && e.attIsSwitch(); }, [&e] { return e.attSwitchOn(); },
-      [&e](bool on) { e.setAttSwitch(on); });
-  addSliderCard(
-      "attCard", AppIcon::RadioWaves, [&e] { return e.attText(); },
-      [&e] { return e.attShown() && !e.attIsSwitch(); }, [&e] { return e.attSlider(); },
-      [&e](double v) { e.moveAttSlider(v); });
+  addAttenuationCards(e);
   addSliderCard(
       "slopeCard", AppIcon::Pen, [&e] { return e.slopeText(); }, [&e] { return e.slopeShown(); },
       [&e] { return e.slopeSlider(); }, [&e](double v) { e.moveSlope(v); });
