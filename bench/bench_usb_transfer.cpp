@@ -102,6 +102,30 @@ class BareLoop {
   }
 };
 
+// The longest gap between ticks of a 1 ms timer on the Qt loop: how long the loop was held.
+class StallWatch {
+ public:
+  StallWatch() {
+    tick_.setTimerType(Qt::PreciseTimer);
+    tick_.setInterval(1);
+    QObject::connect(&tick_, &QTimer::timeout, [this] {
+      worst_ = std::max(worst_, msSince(last_));
+      last_ = Clock::now();
+    });
+  }
+  void start() {
+    last_ = Clock::now();
+    tick_.start();
+  }
+  // Counts the gap still open, too.
+  double worstMs() const { return std::max(worst_, msSince(last_)); }
+
+ private:
+  QTimer tick_;
+  Clock::time_point last_ = Clock::now();
+  double worst_ = 0;
+};
+
 struct Sample {
   double wallMs = 0;
   double stallMs = 0;
@@ -142,24 +166,15 @@ class ProgramPath {
   Sample run(bool write) {
     QEventLoop events;
     loop = &events;
-    QTimer tick;
-    tick.setTimerType(Qt::PreciseTimer);
-    tick.setInterval(1);
-    Clock::time_point last = Clock::now();
-    double worst = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-      worst = std::max(worst, msSince(last));
-      last = Clock::now();
-    });
+    StallWatch watch;
     finishedOk = false;
     const Clock::time_point start = Clock::now();
-    tick.start();
-    last = Clock::now();
+    watch.start();
     write ? flows->_FAB_write_usb(target) : flows->_FAB_read_usb(target);
     if (flows->running()) events.exec();
     Sample sample;
     sample.wallMs = msSince(start);
-    sample.stallMs = std::max(worst, msSince(last));
+    sample.stallMs = watch.worstMs();
     sample.ok = finishedOk;
     loop = nullptr;
     return sample;
@@ -194,19 +209,11 @@ void report(const char* name, const std::vector<double>& bare, const std::vector
 // The noise floor: the longest gap of the same 1 ms timer over 60 ms with nothing else to do.
 double idleLoopStall() {
   QEventLoop events;
-  QTimer tick;
-  tick.setTimerType(Qt::PreciseTimer);
-  tick.setInterval(1);
-  Clock::time_point last = Clock::now();
-  double worst = 0;
-  QObject::connect(&tick, &QTimer::timeout, [&] {
-    worst = std::max(worst, msSince(last));
-    last = Clock::now();
-  });
+  StallWatch watch;
   QTimer::singleShot(60, &events, &QEventLoop::quit);
-  tick.start();
+  watch.start();
   events.exec();
-  return worst;
+  return watch.worstMs();
 }
 
 }  // namespace
