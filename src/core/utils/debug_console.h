@@ -11,6 +11,10 @@ enum class LogLevel { Error, Success, Info, Warning, NewLib };
 // The ANSI colour code of a level (31 red, 34 blue, 30 black, 33 yellow, 36 cyan).
 int logColourCode(LogLevel level) noexcept;
 
+// Colour codes a message may embed around one of its parts (the listeners' state names).
+inline constexpr const char* kLogMagenta = "\x1b[35m";
+inline constexpr const char* kLogReset = "\x1b[0m";
+
 // Builds the exact console line (without the trailing newline).
 std::string formatLogLine(LogLevel level, std::string_view message, std::string_view tag);
 

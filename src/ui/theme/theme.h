@@ -22,6 +22,11 @@ inline const QColor kToastRed{0xFF, 0x00, 0x00};
 inline const QColor kToastGreen{0x4C, 0xAF, 0x50};
 inline const QColor kDialogButton{0x21, 0x96, 0xF3};
 inline const QColor kOptionsTint{0xFF, 0xF5, 0x9D};  // wrong-device question
+// Backgrounds of the NFC guides and results.
+inline const QColor kGreen{0x4C, 0xAF, 0x50};
+inline const QColor kRed{0xF4, 0x43, 0x36};
+inline const QColor kOrange{0xFF, 0x98, 0x00};
+inline const QColor kYellow{0xFF, 0xEB, 0x3B};
 }  // namespace colors
 
 // The light scheme (background and surface white, texts black) with the flavour's primary colour.

@@ -15,8 +15,6 @@ namespace ixa::ui {
 
 namespace {
 
-const QColor kOrange{0xFF, 0x98, 0x00};
-
 // The dialogs are window overlays; the gallery takes each one's card and draws it in its column,
 // then drops the (empty) overlay, whose buttons thereby do nothing.
 void takeCard(OverlayDialog* dialog, QVBoxLayout* column) {
@@ -54,9 +52,9 @@ CollaudoTestGraphicsScreen::CollaudoTestGraphicsScreen(const RouteArgs& args, Na
     QColor foreground;
     std::string picture;
   } waits[] = {
-      {"STAY CLOSER", kOrange, Qt::black, flavor.assetDspApproach},
+      {"STAY CLOSER", colors::kOrange, Qt::black, flavor.assetDspApproach},
       {"DON'T MOVE", colors::kToastGreen, Qt::white, "assets/images/icona_dsp_hand_over.png"},
-      {"STAY CLOSER", kOrange, Qt::black, flavor.assetKmxApproach},
+      {"STAY CLOSER", colors::kOrange, Qt::black, flavor.assetKmxApproach},
       {"DON'T MOVE", colors::kToastGreen, Qt::white, "assets/images/icona_kmx_hand_over.png"},
   };
   for (const auto& wait : waits) {

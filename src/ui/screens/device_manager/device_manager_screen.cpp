@@ -26,8 +26,6 @@ namespace ixa::ui {
 namespace {
 
 constexpr const char* kTag = "device_manager";
-constexpr const char* kMagenta = "\x1b[35m";
-constexpr const char* kReset = "\x1b[0m";
 
 DeviceManagerServices servicesOf(const AppContext& context, const CustomDefaults& flavor) {
   DeviceManagerServices services;
@@ -230,9 +228,9 @@ void DeviceManagerScreen::onState(const DeviceManagerState& state) {
 }
 
 void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
-  logSuccess(
-      std::string("[BUILDER][DeviceManagerBloc] state=") + kMagenta + state.toString() + kReset,
-      kTag);
+  logSuccess(std::string("[BUILDER][DeviceManagerBloc] state=") + kLogMagenta + state.toString() +
+                 kLogReset,
+             kTag);
   if (state.is<DeviceManagerStateError>()) {
     nfcShown_ = false;
     setBody(centredText(QString::fromStdString(t().error_device_unknown()), "errorText"));

@@ -1,6 +1,5 @@
 #include "ui/screens/device_manager/nfc_device_flows.h"
 
-
 #include <QTimer>
 #include <chrono>
 
@@ -26,11 +25,6 @@ namespace ixa::ui {
 namespace {
 
 constexpr const char* kTag = "device_manager";
-constexpr const char* kMagenta = "\x1b[35m";
-constexpr const char* kReset = "\x1b[0m";
-
-const QColor kOrange{0xFF, 0x98, 0x00};
-const QColor kGreen{0x4C, 0xAF, 0x50};
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -168,8 +162,8 @@ void NfcDeviceFlows::changePassword() {
 }
 
 void NfcDeviceFlows::onState(const NfcState& state) {
-  logSuccess(std::string("[LISTENER][NfcBloc] _DeviceManagerScreenV2.BUILD state=") + kMagenta +
-                 state.toString() + kReset,
+  logSuccess(std::string("[LISTENER][NfcBloc] _DeviceManagerScreenV2.BUILD state=") + kLogMagenta +
+                 state.toString() + kLogReset,
              kTag);
   if (gated(state)) {
     checkPassword(state, [this, state](bool accepted) {
@@ -224,11 +218,11 @@ void NfcDeviceFlows::react(const NfcState& state) {
       const std::string reader = nfcReaderName(*access);
       if (!reader.empty()) message += "\n" + reader;
     }
-    openWait({q(text.stayclosetodevice()), q(message), false, kOrange, Qt::black,
+    openWait({q(text.stayclosetodevice()), q(message), false, colors::kOrange, Qt::black,
               q(approachPicture(flavor, kind))});
   } else if (state.is<NfcState_ChangeAlert>()) {
     openWait({q(text.stayclosetodevice()), q(text.not_move()), kind == OrvDeviceType::DSPZEPD,
-              kGreen, Qt::white, q(handOverPicture(flavor, kind))});
+              colors::kGreen, Qt::white, q(handOverPicture(flavor, kind))});
   } else if (state.is<NfcState_OpDone>()) {
     logInfo("Operation is done!!", kTag);
     closeWait();

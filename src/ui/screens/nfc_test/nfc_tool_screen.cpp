@@ -115,7 +115,7 @@ OverlayDialog* NfcToolScreen::resultDialog() const { return result_; }
 NfcGuide NfcToolScreen::notAvailableGuide() {
   const Translations& texts = t();
   return {QString::fromStdString(texts.nfc_disabled()),
-          QString::fromStdString(texts.please_nfc_on()), QColor(0xF4, 0x43, 0x36), Qt::white, ""};
+          QString::fromStdString(texts.please_nfc_on()), colors::kRed, Qt::white, ""};
 }
 
 void NfcToolScreen::draw(const NfcState& state) {

@@ -3,15 +3,13 @@
 #include "flows/nfc_flow_rules.h"
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
+#include "ui/theme/theme.h"
 #include "utils/debug_console.h"
 
 namespace ixa::ui {
 
 namespace {
 constexpr const char* kTag = "test_nfc";
-constexpr const char* kMagenta = "\x1b[35m";
-constexpr const char* kReset = "\x1b[0m";
-const QColor kOrange{0xFF, 0x98, 0x00};
 }  // namespace
 
 TestNfcScreen::TestNfcScreen(const RouteArgs& args, Navigator& navigator)
@@ -27,22 +25,22 @@ std::optional<NfcGuide> TestNfcScreen::guideOf(const NfcState& state) const {
   if (state.is<NfcState_TestNfc>() || state.is<NfcState_Idle>()) {
     const Translations& text = t();
     return NfcGuide{QString::fromStdString(text.nfc_test()),
-                    QString::fromStdString(text.stayclose()), kOrange, Qt::black,
+                    QString::fromStdString(text.stayclose()), colors::kOrange, Qt::black,
                     flavor().assetTestNfc};
   }
   return std::nullopt;
 }
 
 void TestNfcScreen::onState(const NfcState& state) {
-  logSuccess(std::string("_TestNfcScreen.BUILD -> NfcBloc <LISTENER>: ") + kMagenta +
-                 state.toString() + kReset,
+  logSuccess(std::string("_TestNfcScreen.BUILD -> NfcBloc <LISTENER>: ") + kLogMagenta +
+                 state.toString() + kLogReset,
              kTag);
   if (const auto* ok = state.as<NfcState_TestNfcOK>()) {
     showResult({QStringLiteral("Test OK"), QString::fromStdString(nfcTestShownText(ok->text)),
-                AppIcon::CheckCircle, QColor(0x4C, 0xAF, 0x50), 18.0 / 32.0, std::nullopt});
+                AppIcon::CheckCircle, colors::kGreen, 18.0 / 32.0, std::nullopt});
   } else if (state.is<NfcState_CommKO>()) {
-    showResult({QStringLiteral("Test KO"), QString(), AppIcon::CancelCircle,
-                QColor(0xF4, 0x43, 0x36), 18.0 / 32.0, std::nullopt});
+    showResult({QStringLiteral("Test KO"), QString(), AppIcon::CancelCircle, colors::kRed,
+                18.0 / 32.0, std::nullopt});
   } else if (!state.is<NfcState_NotAvailable>() && !state.is<NfcState_TestNfc>() &&
              !state.is<NfcState_Idle>()) {
     logInfo("I don't known what to do", kTag);
