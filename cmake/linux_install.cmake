@@ -14,6 +14,9 @@ set(IXA_DEVELOPER_NAME "IXA USB" CACHE STRING "Maker named by the package and th
 set(IXA_CONTACT "IXA USB support <support@ixa-usb.example>" CACHE STRING "Package maintainer")
 set(IXA_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the program")
 set(IXA_RELEASE_DATE "2026-12-15")  # of release ${PROJECT_VERSION}
+set(IXA_RELEASE_DATE_RFC2822 "Tue, 15 Dec 2026 12:00:00 +0000")  # the same day, for the changelog
+set(IXA_LICENSE_TEXT "All rights reserved. No licence is granted to copy, modify or redistribute this program."
+    CACHE STRING "Licence text of the package's copyright file (one paragraph)")
 
 set(IXA_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging/linux)
 set(IXA_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
@@ -27,6 +30,36 @@ install(FILES ${IXA_PACKAGING_DIR}/dsptool.bash-completion
 # Desktop entry.
 configure_file(${IXA_PACKAGING_DIR}/ixa-usb.desktop.in ${IXA_PACKAGING_OUT}/${IXA_APP_ID}.desktop @ONLY)
 install(FILES ${IXA_PACKAGING_OUT}/${IXA_APP_ID}.desktop DESTINATION share/applications)
+
+# The configuration file type: the *.ixa name, and for files of any name the content of a saved
+# image: the start marker at the layout's start and the end marker as its last byte, for each
+# layout the program knows.
+file(READ ${CMAKE_SOURCE_DIR}/assets/configs/cfg_versions.json IXA_CFG_VERSIONS_JSON)
+string(JSON IXA_LAYOUT_COUNT LENGTH "${IXA_CFG_VERSIONS_JSON}" versions)
+math(EXPR IXA_LAYOUT_LAST "${IXA_LAYOUT_COUNT} - 1")
+set(IXA_MIME_MAGIC "")
+foreach(i RANGE ${IXA_LAYOUT_LAST})
+  string(JSON start GET "${IXA_CFG_VERSIONS_JSON}" versions ${i} start)
+  string(JSON end GET "${IXA_CFG_VERSIONS_JSON}" versions ${i} end)
+  string(APPEND IXA_MIME_MAGIC
+         "      <match type=\"byte\" value=\"121\" offset=\"${start}\">\n"
+         "        <match type=\"byte\" value=\"121\" offset=\"${end}\"/>\n"
+         "      </match>\n")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/configs/cfg_versions.json)
+configure_file(${IXA_PACKAGING_DIR}/ixa-usb-config.xml.in ${IXA_PACKAGING_OUT}/ixa-usb.xml @ONLY)
+install(FILES ${IXA_PACKAGING_OUT}/ixa-usb.xml DESTINATION share/mime/packages)
+
+# Debian's copyright file (machine-readable) and the changelog of this native package.
+configure_file(${IXA_PACKAGING_DIR}/debian/copyright.in ${IXA_PACKAGING_OUT}/copyright @ONLY)
+install(FILES ${IXA_PACKAGING_OUT}/copyright DESTINATION share/doc/ixa-usb)
+configure_file(${IXA_PACKAGING_DIR}/debian/changelog.in ${IXA_PACKAGING_OUT}/changelog @ONLY)
+add_custom_command(OUTPUT ${IXA_PACKAGING_OUT}/changelog.gz
+  COMMAND gzip -9nc ${IXA_PACKAGING_OUT}/changelog > ${IXA_PACKAGING_OUT}/changelog.gz
+  DEPENDS ${IXA_PACKAGING_OUT}/changelog
+  COMMENT "Compressing the changelog")
+add_custom_target(ixa_changelog ALL DEPENDS ${IXA_PACKAGING_OUT}/changelog.gz)
+install(FILES ${IXA_PACKAGING_OUT}/changelog.gz DESTINATION share/doc/ixa-usb)
 
 # AppStream metadata, with one screenshot for each README screenshot (the first is the default).
 file(GLOB IXA_SCREENSHOTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/*.png)

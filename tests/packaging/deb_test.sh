@@ -56,4 +56,7 @@ for script in postinst postrm; do
   grep -q "udevadm control --reload-rules" "$tmp/control/$script" || fail "$script does not reload udev rules"
 done
 
+# Debian's package checker finds no error (warnings are printed for the reader).
+lintian --tag-display-limit 0 --fail-on error "$deb" || fail "lintian reports errors"
+
 echo "package $(basename "$deb") checked"

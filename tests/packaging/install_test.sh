@@ -95,4 +95,23 @@ complete_words() {
 [ "$(complete_words "$usr/bin/dsptool" describe 4210 --flavour "")" = "ixausb dummy" ] ||
   fail "completion of --flavour: $(complete_words "$usr/bin/dsptool" describe 4210 --flavour "")"
 
+# The configuration file type: the definition is valid for shared-mime-info, and a saved
+# configuration is recognised by its name and, under any name, by its content.
+mime=$usr/share/mime/packages/ixa-usb.xml
+[ -s "$mime" ] || fail "not installed: /usr/share/mime/packages/ixa-usb.xml"
+xmllint --noout "$mime" || fail "the MIME definition is not well-formed XML"
+mkdir -p "$tmp/xdg/mime/packages"
+cp "$mime" "$tmp/xdg/mime/packages/"
+XDG_DATA_HOME="$tmp/xdg" update-mime-database "$tmp/xdg/mime" >"$tmp/mime.log" 2>&1 || { cat "$tmp/mime.log"; fail "update-mime-database"; }
+[ ! -s "$tmp/mime.log" ] || { cat "$tmp/mime.log"; fail "update-mime-database warns about the definition"; }
+"$build/bin/dsptool" describe 4410 >"$tmp/model.json" 2>/dev/null || fail "dsptool describe 4410"
+"$build/bin/dsptool" encode 4410 "$tmp/model.json" -o "$tmp/saved.ixa" 2>/dev/null || fail "dsptool encode 4410"
+cp "$tmp/saved.ixa" "$tmp/saved-config"
+printf 'not a configuration\n' >"$tmp/other.txt"
+filetype() { XDG_DATA_HOME="$tmp/xdg" XDG_DATA_DIRS="$tmp/xdg:/usr/share" XDG_CURRENT_DESKTOP= xdg-mime query filetype "$1"; }
+for f in saved.ixa saved-config; do
+  [ "$(filetype "$tmp/$f")" = application/x-ixa-usb-config ] || fail "$f is $(filetype "$tmp/$f")"
+done
+[ "$(filetype "$tmp/other.txt")" != application/x-ixa-usb-config ] || fail "a text file taken for a configuration"
+
 echo "installed tree checked"
