@@ -64,12 +64,19 @@ std::string serialText(std::int64_t serial) {
   return serial == 0 ? kUnknownText : std::to_string(serial);
 }
 
+// The image pads a short barcode with zero bytes, which read back as spaces.
+std::string barcodeText(std::string barcode) {
+  while (!barcode.empty() && barcode.back() == ' ') barcode.pop_back();
+  return barcode;
+}
+
 void compareInfo(const Info& a, const Info& b, Collector& out) {
   out.field(Kind::Info, subjectOf(a.name, "HW:"), formatRelease(a.hw), formatRelease(b.hw));
   out.field(Kind::Info, subjectOf(a.name, "FW:"), formatRelease(a.fw), formatRelease(b.fw));
   out.field(Kind::Info, subjectOf(a.name, t().serial()), serialText(a.serial),
             serialText(b.serial));
-  out.field(Kind::Info, subjectOf(a.name, t().barcode()), a.barcode, b.barcode);
+  out.field(Kind::Info, subjectOf(a.name, t().barcode()), barcodeText(a.barcode),
+            barcodeText(b.barcode));
   // Only that a password changed, never a value.
   if (a.psw_usr != b.psw_usr) out.add({Kind::Password, t().diff_userpsw(), {}, {}});
   if (a.psw_gbl != b.psw_gbl) out.add({Kind::Password, t().diff_globalpsw(), {}, {}});

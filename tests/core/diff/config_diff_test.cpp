@@ -174,7 +174,8 @@ std::vector<DiffCase> cases() {
        [](OrvDeviceDsp& d) {
          for (const std::int64_t m : d.newLib.slotdab) useFilter(d, m, 0, 8, 8);
        },
-       {"Extras DAB: OFF \u2192 ON"}},
+       {"Extras DAB: OFF \u2192 ON", "Filter 23: NOT ASSIGNED \u2192 DAB -> DAB",
+        "Filter 24: NOT ASSIGNED \u2192 DAB -> DAB"}},
   };
 }
 
