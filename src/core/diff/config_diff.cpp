@@ -133,8 +133,7 @@ void compareOutputs(const Side& a, const Side& b, Collector& out) {
     };
     if (x.att.support) field(GetHeader(x.att), outputAttText(x.att), outputAttText(y.att));
     if (x.slope.support) field(t().slope(), GetVisualValue(x.slope), GetVisualValue(y.slope));
-    if (x.attvhf.support)
-      field(t().vhfatt(), GetVisualValue(x.attvhf), GetVisualValue(y.attvhf));
+    if (x.attvhf.support) field(t().vhfatt(), GetVisualValue(x.attvhf), GetVisualValue(y.attvhf));
   }
 }
 
@@ -154,7 +153,8 @@ void compareExtras(const Side& a, const Side& b, Collector& out) {
   if (x.threshold.support && x.threshold.singleSet)
     field(t().thres(), std::to_string(x.threshold.value) + "dBuV",
           std::to_string(y.threshold.value) + "dBuV");
-  if (x.fastagc.support) field(t().fastagc(), onOffText(x.fastagc.value), onOffText(y.fastagc.value));
+  if (x.fastagc.support)
+    field(t().fastagc(), onOffText(x.fastagc.value), onOffText(y.fastagc.value));
   if (x.monitor.support) field("MONITOR:", onOffText(x.monitor.value), onOffText(y.monitor.value));
   if (x.autotuning.support)
     field("TUNING:", std::to_string(x.autotuning.value), std::to_string(y.autotuning.value));
@@ -171,7 +171,8 @@ struct FilterView {
   bool enabled = false;
   std::string input;     // the input's name
   std::string channels;  // "E32 -> E37", or "NOT ASSIGNED"
-  std::vector<std::pair<std::string, std::string>> adjustments;  // shown ones: label, value
+  // The adjustments the slot editor shows: label, value.
+  std::vector<std::pair<std::string, std::string>> adjustments;
 
   // Equal keys: the same filter, wherever it sits.
   bool sameFilter(const FilterView& other) const {
@@ -218,7 +219,8 @@ void compareFilterInPlace(const std::string& name, const FilterView& x, const Fi
   for (const auto& [label, value] : x.adjustments) {
     const auto other = std::find_if(y.adjustments.begin(), y.adjustments.end(),
                                     [&](const auto& entry) { return entry.first == label; });
-    if (other != y.adjustments.end()) out.field(Kind::Filter, name + " " + label, value, other->second);
+    if (other != y.adjustments.end())
+      out.field(Kind::Filter, name + " " + label, value, other->second);
   }
 }
 
@@ -249,8 +251,10 @@ void compareFilters(const Side& a, const Side& b, Collector& out) {
   for (std::size_t p = 0; p < count; ++p) {
     const std::string name = filterName(a.device.slots[p]);
     if (movedTo[p]) {
-      out.add({Kind::FilterMove, name + kArrow + filterName(b.device.slots[*movedTo[p]]),
-               x[p].channels, {}});
+      out.add({Kind::FilterMove,
+               name + kArrow + filterName(b.device.slots[*movedTo[p]]),
+               x[p].channels,
+               {}});
     }
     if (unchanged(p)) continue;
     // A slot that a filter left or reached is, for its own line, not in use on that side.

@@ -30,7 +30,7 @@ struct ConfigDifference {
   };
 
   Kind kind = Kind::Info;
-  std::string subject;  // "UHF 1 AMPLI", "Filter 3", "Filter 3 → Filter 5", "User password changed"
+  std::string subject;  // "UHF 1 AMPLI", "Filter 3", "Filter 3 → Filter 5"
   std::string before;   // the first configuration's text (empty for a password)
   std::string after;    // the second configuration's text (empty for a password and a move)
 

@@ -63,36 +63,47 @@ struct DiffCase {
 std::vector<DiffCase> cases() {
   return {
       {"Equal", "ixa/4410", [](OrvDeviceDsp&) {}, {}},
-      {"Releases", "ixa/4410",
+      {"Releases",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.info.hw = 24;
          d.info.fw = 32;
        },
        {"Info HW: 2.3 \u2192 2.4", "Info FW: 3.1 \u2192 3.2"}},
-      {"SerialAndBarcode", "ixa/4410",
+      {"SerialAndBarcode",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.info.serial = 13;
          d.info.barcode = "D21000010226-A1010J";
        },
        {"Info SERIAL: 12 \u2192 13",
         "Info BARCODE: D21000010226-A1010I \u2192 D21000010226-A1010J"}},
-      {"UserPassword", "ixa/4410", [](OrvDeviceDsp& d) { d.info.psw_usr = 456; },
+      {"UserPassword",
+       "ixa/4410",
+       [](OrvDeviceDsp& d) { d.info.psw_usr = 456; },
        {"User password changed"}},
-      {"GlobalPassword", "ixa/4410", [](OrvDeviceDsp& d) { d.info.psw_gbl = 4712; },
+      {"GlobalPassword",
+       "ixa/4410",
+       [](OrvDeviceDsp& d) { d.info.psw_gbl = 4712; },
        {"Global password changed"}},
-      {"InputAmplifier", "ixa/4410", [](OrvDeviceDsp& d) { d.inputs[1].att.value = 6; },
+      {"InputAmplifier",
+       "ixa/4410",
+       [](OrvDeviceDsp& d) { d.inputs[1].att.value = 6; },
        {"UHF 1 AMPLI: +40dB \u2192 +34dB"}},
-      {"InputSupplyAndSteps", "ixa/4410",
+      {"InputSupplyAndSteps",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.inputs[0].dc.value = true;
          d.inputs[4].att.value = 1;
          d.inputs[5].att.value = 5;
        },
        {"VHF/UHF DC: OFF \u2192 ON", "FM AMPLI: HIGH \u2192 MID", "DAB ATTEN: -0dB \u2192 -5dB"}},
-      {"InputThresholdPerInput", "ixa/44",
+      {"InputThresholdPerInput",
+       "ixa/44",
        [](OrvDeviceDsp& d) { d.inputs[1].thres.value = 60; },
        {"UHF 1 THRES: 75dBuV \u2192 60dBuV"}},
-      {"Outputs", "ixa/4410",
+      {"Outputs",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.outputs[0].att.value = 5;
          d.outputs[1].slope.value = 4;
@@ -100,7 +111,8 @@ std::vector<DiffCase> cases() {
        },
        {"OUT 1 LEVEL: 115dBuV \u2192 110dBuV", "OUT 2 SLOPE: -0dB \u2192 -4dB",
         "OUT 2 VHF ATT: -0dB \u2192 -3dB"}},
-      {"Extras", "ixa/4410",
+      {"Extras",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.extras.remoteDC.value = 1;
          d.extras.fastagc.value = true;
@@ -111,58 +123,77 @@ std::vector<DiffCase> cases() {
        {"Extras REMOTE SUPPLY: 12V \u2192 24V", "Extras LTE: OFF \u2192 4G",
         "Extras FAST AGC: OFF \u2192 ON", "Extras MONITOR: OFF \u2192 ON",
         "Extras FILTER SHAPE: AUTO \u2192 MAN"}},
-      {"ThresholdSetOnce", "ixa/4410",
+      {"ThresholdSetOnce",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.extras.threshold.value = 60;
          for (Input& input : d.inputs) input.thres.value = 60;
        },
        {"Extras THRES: 75dBuV \u2192 60dBuV"}},
-      {"FilterAdded", "ixa/4410", [](OrvDeviceDsp& d) { useFilter(d, 5, 3, E(45), E(45)); },
+      {"FilterAdded",
+       "ixa/4410",
+       [](OrvDeviceDsp& d) { useFilter(d, 5, 3, E(45), E(45)); },
        {"Filter 6: NOT ASSIGNED \u2192 E45 -> E45"}},
-      {"FilterRemoved", "ixa/4410", [](OrvDeviceDsp& d) { d.slots[2].enable = false; },
+      {"FilterRemoved",
+       "ixa/4410",
+       [](OrvDeviceDsp& d) { d.slots[2].enable = false; },
        {"Filter 3: E32 -> E37 \u2192 NOT ASSIGNED"}},
-      {"FilterChannel", "ixa/4410", [](OrvDeviceDsp& d) { d.slots[2].inIndex = E(33); },
+      {"FilterChannel",
+       "ixa/4410",
+       [](OrvDeviceDsp& d) { d.slots[2].inIndex = E(33); },
        {"Filter 3: E32 -> E37 \u2192 E33 -> E37"}},
-      {"FilterConvertedToAnotherChannel", "ixa/4410",
+      {"FilterConvertedToAnotherChannel",
+       "ixa/4410",
        [](OrvDeviceDsp& d) { d.slots[0].outIndex = E(45); },
        {"Filter 1: E40 -> E40 \u2192 E40 -> E45"}},
-      {"FilterConvertedToABand", "ixa/44", [](OrvDeviceDsp& d) { d.slots[0].bandIndex = 2; },
+      {"FilterConvertedToABand",
+       "ixa/44",
+       [](OrvDeviceDsp& d) { d.slots[0].bandIndex = 2; },
        {"Filter 1: E40 -> E40 \u2192 E40<->E42 --> E40<->E42"}},
-      {"FilterOnAnotherInput", "ixa/4410", [](OrvDeviceDsp& d) { d.slots[2].inNum = 3; },
+      {"FilterOnAnotherInput",
+       "ixa/4410",
+       [](OrvDeviceDsp& d) { d.slots[2].inNum = 3; },
        {"Filter 3: UHF 1 E32 -> E37 \u2192 UHF 3 E32 -> E37"}},
-      {"FilterMoved", "ixa/4410",
+      {"FilterMoved",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.slots[7] = d.slots[2];
          d.slots[7].id = 7;
          d.slots[2].enable = false;
        },
        {"Filter 3 \u2192 Filter 8: E32 -> E37"}},
-      {"FilterMovedAndItsSlotReused", "ixa/4410",
+      {"FilterMovedAndItsSlotReused",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.slots[7] = d.slots[2];
          d.slots[7].id = 7;
          useFilter(d, 2, 1, E(50), E(50));
        },
        {"Filter 3 \u2192 Filter 8: E32 -> E37", "Filter 3: NOT ASSIGNED \u2192 E50 -> E50"}},
-      {"FiltersSwapped", "ixa/4410",
+      {"FiltersSwapped",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          std::swap(d.slots[0], d.slots[2]);
          std::swap(d.slots[0].id, d.slots[2].id);
        },
        {"Filter 1 \u2192 Filter 3: E40 -> E40", "Filter 3 \u2192 Filter 1: E32 -> E37"}},
-      {"FilterAdjustments", "ixa/4410",
+      {"FilterAdjustments",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.slots[2].flags->levshift.value = 10;
          d.slots[2].flags->fshift.value = 6;
        },
        {"Filter 3 FREQ ADJ: 0KHz \u2192 -250KHz", "Filter 3 LEV ADJ: 0dB \u2192 +2dB"}},
       // The plan changes the channels' names and frequencies: the filters read in each plan.
-      {"PlanChange", "ixa/4410", [](OrvDeviceDsp& d) { d.extras.plans.value = 1; },
+      {"PlanChange",
+       "ixa/4410",
+       [](OrvDeviceDsp& d) { d.extras.plans.value = 1; },
        {"Extras PLAN: EUROPE \u2192 OIRT", "Filter 1: E40 -> E40 \u2192 R41 -> R41",
         "Filter 3: E32 -> E37 \u2192 R33 -> R38"},
        false},
       // The input's DAB switch puts the reserved filters on the DAB band.
-      {"DabSwitchOfAnInput", "ixa/4410",
+      {"DabSwitchOfAnInput",
+       "ixa/4410",
        [](OrvDeviceDsp& d) {
          d.inputs[5].switchdab->value = true;
          for (const std::int64_t m : d.newLib.slotdab) useFilter(d, m, 5, 8, 8);
@@ -170,7 +201,8 @@ std::vector<DiffCase> cases() {
        {"DAB DAB: OFF \u2192 ON", "Filter 29: NOT ASSIGNED \u2192 DAB -> DAB",
         "Filter 30: NOT ASSIGNED \u2192 DAB -> DAB"}},
       // Without an input switch, DAB is on while the reserved filters sit on the DAB band.
-      {"DabOfTheExtras", "ixa/440",
+      {"DabOfTheExtras",
+       "ixa/440",
        [](OrvDeviceDsp& d) {
          for (const std::int64_t m : d.newLib.slotdab) useFilter(d, m, 0, 8, 8);
        },
@@ -207,8 +239,8 @@ TEST_P(ConfigDiffTable, GivesTheSameLinesThroughAnImage) {
   };
   OrvDeviceDsp after = installed(c.model);
   c.edit(after);
-  EXPECT_EQ(differenceLines(configDifferences(throughImage(installed(c.model)),
-                                              throughImage(after), data.plans)),
+  EXPECT_EQ(differenceLines(configDifferences(throughImage(installed(c.model)), throughImage(after),
+                                              data.plans)),
             c.lines);
 }
 

@@ -60,15 +60,14 @@ TEST_F(TrackerTest, TellsTheChangesAgainstTheLastReadThenTheLastWrite) {
 
   const WritePreview same = preview(tracker, device);
   EXPECT_EQ(same.status, WritePreview::Status::Same);
-  EXPECT_EQ(same.lines(),
-            std::vector<std::string>{"The device already holds this configuration"});
+  EXPECT_EQ(same.lines(), std::vector<std::string>{"The device already holds this configuration"});
 
   device.inputs[1].att.value = 6;
   device.info.psw_usr = 321;
   const WritePreview changes = preview(tracker, device);
   EXPECT_EQ(changes.status, WritePreview::Status::Changes);
-  EXPECT_EQ(changes.lines(), (std::vector<std::string>{"User password changed",
-                                                       "UHF 1 AMPLI: +40dB \u2192 +34dB"}));
+  EXPECT_EQ(changes.lines(),
+            (std::vector<std::string>{"User password changed", "UHF 1 AMPLI: +40dB \u2192 +34dB"}));
 
   tracker.remember(imageOf(device));  // WRITE acknowledged
   EXPECT_EQ(preview(tracker, device).status, WritePreview::Status::Same);
