@@ -50,6 +50,9 @@ struct Command {
   // Most positional words the command takes; more are refused before it runs. Absent: counted
   // from `usage` (see usagePositionalLimit).
   std::optional<std::size_t> maxPositional{};
+  // Exit status of a failure (a ToolError or a refused command line). `diff` answers with 1
+  // when the configurations differ, so its failures exit 2, as diff(1) does.
+  int failureStatus = 1;
 };
 
 // The positional words a usage line allows: every word that is not an option or an option's

@@ -37,7 +37,8 @@ void printUsage(std::ostream& out) {
          "  -V, --version  show the version and exit\n"
          "\n"
          "Exit status:\n"
-         "  0 on success; 1 with a one-line error on standard error otherwise.\n";
+         "  0 on success; 1 with a one-line error on standard error otherwise.\n"
+         "  diff: 0 when the configurations are the same, 1 when they differ, 2 on an error.\n";
 }
 
 std::filesystem::path executableDir(const char* argv0) {
@@ -96,6 +97,6 @@ int main(int argc, char** argv) {
     return it->second.run(args);
   } catch (const std::exception& e) {
     std::cerr << "dsptool: " << e.what() << '\n';
-    return 1;
+    return it->second.failureStatus;
   }
 }

@@ -39,6 +39,13 @@
   X(read)                     \
   X(confirm)                  \
   X(cancel)                   \
+  X(preview_title)            \
+  X(preview_unknown)          \
+  X(preview_same)             \
+  X(preview_write)            \
+  X(preview_cancel)           \
+  X(diff_userpsw)             \
+  X(diff_globalpsw)           \
   X(areyousure)               \
   X(yes)                      \
   X(no)                       \
