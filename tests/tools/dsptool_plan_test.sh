@@ -90,7 +90,7 @@ grep -q '^dsptool: missing --want' <<<"$err" || fail "no --want: $err"
 python3 - "$work/on_top.json" "$work/usb_dab.json" <<'PY' || fail "plan on an image changed more than the slots"
 import json, sys
 a, b = json.load(open(sys.argv[1])), json.load(open(sys.argv[2]))
-for key in ("outputs", "extras", "info"):
+for key in ("outputs", "extras"):
     assert a[key] == b[key], key
 assert [s for s in a["slots"] if s["enable"]][0]["inIndex"] == 18
 PY

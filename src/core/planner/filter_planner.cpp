@@ -56,6 +56,8 @@ class Planner {
   Planner(const OrvDeviceDsp& device, const ChannelRequest& request, const Plan& plan)
       : device_(device), request_(request), plan_(plan), names_(plan), dab_(plan.dab.index) {
     width_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(device.slotAvailableBands.size()));
+    // A second-generation device on layout version 3 reads every slot back one channel wide.
+    if (device.cfgversion == "versione3" && device.newLib.support) width_ = 1;
     for (std::size_t i = 0; i < device.slots.size(); ++i) {
       if (device.newLib.support && isReservedDabSlot(device, static_cast<std::int64_t>(i)))
         reserved_.push_back(i);

@@ -5,7 +5,9 @@
 // Rules (all from the device description and the current plan):
 // - an input takes slots starting between getMinChannels (with the DAB switch as planned) and
 //   getMaxChannels; a non-VHF input's filters end at or below its LTE limit (getNextCH's
-//   maximum); widths are the choices of slotAvailableBands (bandIndex k spans k + 1 channels);
+//   maximum); widths are the choices of slotAvailableBands (bandIndex k spans k + 1 channels),
+//   one channel only on a second-generation device on layout version 3, whose image keeps no
+//   width;
 // - a band never spans the DAB position and is never converted, so a converted run becomes one
 //   one-channel filter per channel; outputs lie on the plan's channels, never on the DAB position,
 //   and from the first UHF channel up while the DAB switch is on;

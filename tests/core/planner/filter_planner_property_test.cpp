@@ -101,7 +101,9 @@ Generated randomRequest(const OrvDeviceDsp& d, const Plan& plan, std::mt19937& r
 // channels needs ceil(length / widest) filters, each converted channel one; DAB needs an own
 // filter only on a model that passes it through an ordinary slot.
 std::int64_t runLengthCount(const OrvDeviceDsp& d, const Plan& plan, const ChannelRequest& r) {
-  const auto widest = static_cast<std::int64_t>(d.slotAvailableBands.size());
+  // A second-generation model on layout version 3 reads every slot back one channel wide.
+  const bool keepsWidth = !(d.cfgversion == "versione3" && d.newLib.support);
+  const auto widest = keepsWidth ? static_cast<std::int64_t>(d.slotAvailableBands.size()) : 1;
   std::int64_t count = 0;
   for (const InputWant& want : r.inputs) {
     std::vector<std::int64_t> plain;
