@@ -4,6 +4,7 @@
 // to a sink that drops them. Goal: under 10 ms per plan.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -39,7 +40,8 @@ std::vector<Model> shippedModels() {
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
       const std::string id = file.stem().string();
-      auto device = ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + id + ".json", *flavour);
+      auto device =
+          ixa::OrvDevice::getFromJsonAsset("assets/configs/devs/" + id + ".json", *flavour);
       if (!device) continue;
       device->setChannelPlans(plans);
       models.push_back({flavour->devicesFolder + "/" + id, *device});
@@ -92,7 +94,8 @@ int main(int argc, char** argv) {
   const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   const auto root = ixa::findAssetRoot(exeDir);
   if (!root) {
-    std::fprintf(stderr, "bench_planner: no assets/configs beside the program; set IXA_ASSET_ROOT\n");
+    std::fprintf(stderr,
+                 "bench_planner: no assets/configs beside the program; set IXA_ASSET_ROOT\n");
     return 1;
   }
   ixa::setAssetRoot(*root);

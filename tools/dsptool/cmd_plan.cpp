@@ -20,7 +20,8 @@
 namespace {
 
 bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 int runPlan(const dsptool::Args& args) {
@@ -72,8 +73,8 @@ int runPlan(const dsptool::Args& args) {
 
 }  // namespace
 
-DSPTOOL_COMMAND("plan",
-                {.usage = "ID [IMAGE] --want \"INPUT=CHANNELS\" ... [--flavour ixausb|dummy] [-o OUT]",
-                 .valueOptions = {"--want", "--flavour", "-o"},
-                 .run = runPlan,
-                 .maxPositional = 2});
+DSPTOOL_COMMAND(
+    "plan", {.usage = "ID [IMAGE] --want \"INPUT=CHANNELS\" ... [--flavour ixausb|dummy] [-o OUT]",
+             .valueOptions = {"--want", "--flavour", "-o"},
+             .run = runPlan,
+             .maxPositional = 2});

@@ -196,7 +196,8 @@ std::vector<WantedChannel> parseChannelList(std::string_view text, const PlanCha
     const auto from = run(item.substr(0, arrow), item);
     const auto to = run(item.substr(arrow + 1), item);
     if (to.size() != 1 && to.size() != from.size()) {
-      throw RequestError("\"" + std::string(item) + "\": the output run is not as wide as the input run");
+      throw RequestError("\"" + std::string(item) +
+                         "\": the output run is not as wide as the input run");
     }
     // A run keeps its width: each channel moves by the distance from the run's first channel.
     for (const std::int64_t c : from) wanted.push_back({c, to.front() + (c - from.front())});

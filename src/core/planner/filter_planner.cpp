@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "codec/device_plan.h"
 #include "editor/dab_flags.h"
@@ -71,9 +72,12 @@ class Planner {
       }
     }
     carrier_ = dabCarrierInput(device);
-    if (switchInput_) route_ = DabRoute::Switch;
-    else if (device.newLib.support) route_ = reserved_.empty() ? DabRoute::None : DabRoute::Reserved;
-    else if (device.supportDAB) route_ = DabRoute::Slot;
+    if (switchInput_)
+      route_ = DabRoute::Switch;
+    else if (device.newLib.support)
+      route_ = reserved_.empty() ? DabRoute::None : DabRoute::Reserved;
+    else if (device.supportDAB)
+      route_ = DabRoute::Slot;
   }
 
   FilterPlan run() {
@@ -88,7 +92,9 @@ class Planner {
   }
 
  private:
-  const Input& input(std::int64_t id) const { return device_.inputs.at(static_cast<std::size_t>(id)); }
+  const Input& input(std::int64_t id) const {
+    return device_.inputs.at(static_cast<std::size_t>(id));
+  }
 
   std::string channelText(const WantedChannel& c) const {
     return names_.label(c.in) + (c.converted() ? ">" + names_.label(c.out) : "");
@@ -115,8 +121,7 @@ class Planner {
         } else if (route_ == DabRoute::None || !carrier_) {
           refuse(Kind::DabUnavailable, want.input, c, device_.name + " has no DAB filter");
         } else if (want.input != *carrier_) {
-          refuse(Kind::DabOnOtherInput, want.input, c,
-                 "DAB comes in on " + input(*carrier_).name);
+          refuse(Kind::DabOnOtherInput, want.input, c, "DAB comes in on " + input(*carrier_).name);
         } else {
           dabOn_ = true;
         }
@@ -137,11 +142,11 @@ class Planner {
   void claimChannels() {
     for (const InputWant& want : request_.inputs) {
       const Input& in = input(want.input);
-      const auto minStart = static_cast<std::int64_t>(Slot::getMinChannels(plan_, in.type, dabSwitch_));
+      const auto minStart =
+          static_cast<std::int64_t>(Slot::getMinChannels(plan_, in.type, dabSwitch_));
       const auto maxStart = static_cast<std::int64_t>(Slot::getMaxChannels(plan_, in.type));
-      const std::int64_t lte = in.type == InputType::VHF
-                                   ? maxStart
-                                   : lteChannelLimit(plan_, in.lte.value, device_.type);
+      const std::int64_t lte =
+          in.type == InputType::VHF ? maxStart : lteChannelLimit(plan_, in.lte.value, device_.type);
       // The ordinary channels the input takes, for the message (the DAB position is not one).
       std::int64_t shownHi = std::min(maxStart, lte);
       if (shownHi == dab_) --shownHi;
@@ -159,8 +164,8 @@ class Planner {
                      (dabNarrows ? " while DAB is on" : ""));
         } else if (c.in > lte) {
           const auto& choices = device_.extras.lte.availables;
-          const bool named = in.lte.value >= 0 &&
-                             in.lte.value < static_cast<std::int64_t>(choices.size());
+          const bool named =
+              in.lte.value >= 0 && in.lte.value < static_cast<std::int64_t>(choices.size());
           refuse(Kind::BeyondLte, want.input, c,
                  "beyond the LTE limit (" + names_.label(lte) +
                      (named ? " with " + choices[static_cast<std::size_t>(in.lte.value)] : "") +
@@ -358,7 +363,8 @@ class Planner {
       slot.inIndex = f.in;
       slot.outIndex = f.out;
       slot.bandIndex = f.bandIndex;
-      out.filters.push_back({f.input, f.in, f.out, f.bandIndex, static_cast<std::int64_t>(position), f.dab});
+      out.filters.push_back(
+          {f.input, f.in, f.out, f.bandIndex, static_cast<std::int64_t>(position), f.dab});
     }
 
     // The slots kept for DAB carry DAB or nothing.
@@ -380,9 +386,10 @@ class Planner {
               [](const PlannedFilter& a, const PlannedFilter& b) { return a.slot < b.slot; });
     for (Slot& slot : out.slots) slot.overlap.reset();
 
-    std::stable_sort(refusals_.begin(), refusals_.end(), [](const PlanWarning& a, const PlanWarning& b) {
-      return std::tie(a.input, a.channel) < std::tie(b.input, b.channel);
-    });
+    std::stable_sort(refusals_.begin(), refusals_.end(),
+                     [](const PlanWarning& a, const PlanWarning& b) {
+                       return std::tie(a.input, a.channel) < std::tie(b.input, b.channel);
+                     });
     out.warnings = refusals_;
     out.warnings.insert(out.warnings.end(), joins_.begin(), joins_.end());
     return out;

@@ -54,35 +54,35 @@ struct PlannedFilter {
 
 struct PlanWarning {
   enum class Kind {
-    PassedUnwanted,    // a joined filter passes channels nobody asked for
-    OutsideInput,      // the input channel lies outside what the input can take
-    BeyondLte,         // above the input's LTE limit
-    OutputNotUsable,   // a conversion onto the DAB position or outside the usable outputs
-    OutputTaken,       // another filter already passes that output channel
-    DabUnavailable,    // the model cannot pass DAB
-    DabOnOtherInput,   // DAB asked on an input that does not carry it
-    DabConverted,      // the DAB band cannot be converted
-    VhfUnderDab,       // a VHF output while DAB is on
-    NoSlotLeft,        // the slots ran out
+    PassedUnwanted,   // a joined filter passes channels nobody asked for
+    OutsideInput,     // the input channel lies outside what the input can take
+    BeyondLte,        // above the input's LTE limit
+    OutputNotUsable,  // a conversion onto the DAB position or outside the usable outputs
+    OutputTaken,      // another filter already passes that output channel
+    DabUnavailable,   // the model cannot pass DAB
+    DabOnOtherInput,  // DAB asked on an input that does not carry it
+    DabConverted,     // the DAB band cannot be converted
+    VhfUnderDab,      // a VHF output while DAB is on
+    NoSlotLeft,       // the slots ran out
   };
 
   Kind kind = Kind::PassedUnwanted;
   std::int64_t input = 0;
-  WantedChannel channel;                // the channel concerned (not for PassedUnwanted)
-  std::vector<std::int64_t> unwanted;   // PassedUnwanted: the channels passed too
-  std::int64_t other = -1;              // OutputTaken: the input passing it; PassedUnwanted: none
-  std::string text;                     // one line for the installer
+  WantedChannel channel;               // the channel concerned (not for PassedUnwanted)
+  std::vector<std::int64_t> unwanted;  // PassedUnwanted: the channels passed too
+  std::int64_t other = -1;             // OutputTaken: the input passing it; PassedUnwanted: none
+  std::string text;                    // one line for the installer
 
   bool servesNothing() const { return kind != Kind::PassedUnwanted; }
   bool operator==(const PlanWarning&) const = default;
 };
 
 struct FilterPlan {
-  std::vector<Slot> slots;         // the device's whole slot list as planned
+  std::vector<Slot> slots;                     // the device's whole slot list as planned
   std::optional<std::int64_t> dabSwitchInput;  // the input whose DAB switch the plan sets
-  bool dabOn = false;              // DAB is passed
-  std::vector<PlannedFilter> filters;  // enabled slots, in slot order
-  std::vector<PlanWarning> warnings;   // channel order of the request, joins after
+  bool dabOn = false;                          // DAB is passed
+  std::vector<PlannedFilter> filters;          // enabled slots, in slot order
+  std::vector<PlanWarning> warnings;           // channel order of the request, joins after
 
   // True when every wanted channel is passed.
   bool complete() const;

@@ -89,8 +89,7 @@ TEST(ChannelRequest, InputsByTheirPanelNames) {
     return std::string("accepted");
   };
   EXPECT_EQ(refusal(device, "FM"), "input FM takes no channel filters");
-  EXPECT_EQ(refusal(device, "VHF"),
-            "no input \"VHF\" (inputs: VHF/UHF, UHF 1, UHF 2, UHF 3, DAB)");
+  EXPECT_EQ(refusal(device, "VHF"), "no input \"VHF\" (inputs: VHF/UHF, UHF 1, UHF 2, UHF 3, DAB)");
   // An input the model does not support is not offered.
   EXPECT_EQ(refusal(shippedModel("ixa/2410"), "UHF 2"),
             "no input \"UHF 2\" (inputs: VHF/UHF, UHF 1)");

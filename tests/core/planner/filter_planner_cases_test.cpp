@@ -135,10 +135,10 @@ TEST(FilterPlannerCases, FiltersAndWarnings) {
     const FilterPlan plan = planLines(device, c.lines);
     EXPECT_EQ(filterTexts(device, plan), c.filters);
     EXPECT_EQ(warningTexts(plan), c.warnings);
-    EXPECT_EQ(plan.complete(), std::none_of(plan.warnings.begin(), plan.warnings.end(),
-                                            [](const PlanWarning& w) {
-                                              return w.kind != PlanWarning::Kind::PassedUnwanted;
-                                            }));
+    EXPECT_EQ(plan.complete(),
+              std::none_of(plan.warnings.begin(), plan.warnings.end(), [](const PlanWarning& w) {
+                return w.kind != PlanWarning::Kind::PassedUnwanted;
+              }));
   }
 }
 

@@ -109,8 +109,10 @@ std::int64_t runLengthCount(const OrvDeviceDsp& d, const Plan& plan, const Chann
     std::vector<std::int64_t> plain;
     for (const WantedChannel& c : want.channels) {
       if (c.in == plan.dab.index) continue;
-      if (c.converted()) ++count;
-      else plain.push_back(c.in);
+      if (c.converted())
+        ++count;
+      else
+        plain.push_back(c.in);
     }
     std::size_t i = 0;
     while (i < plain.size()) {
@@ -194,9 +196,9 @@ void checkPlan(const OrvDeviceDsp& before, const OrvDeviceDsp& description, cons
   }
   EXPECT_LE(used, ordinarySlots(after));
   EXPECT_EQ(used, std::count_if(result.filters.begin(), result.filters.end(),
-                               [&](const PlannedFilter& f) {
-                                 return !kept(after, static_cast<std::size_t>(f.slot));
-                               }));
+                                [&](const PlannedFilter& f) {
+                                  return !kept(after, static_cast<std::size_t>(f.slot));
+                                }));
 
   // Every wanted channel is passed, or refused once with a reason; never both.
   std::set<Key> refused;

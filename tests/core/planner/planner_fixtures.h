@@ -38,8 +38,8 @@ inline std::vector<std::string> filterTexts(const OrvDeviceDsp& device, const Fi
   const PlanChannels channels(*currentPlan(device));
   std::vector<std::string> out;
   for (const PlannedFilter& f : plan.filters) {
-    std::string text = device.inputs.at(static_cast<std::size_t>(f.input)).name + " " +
-                       channels.label(f.inIndex);
+    std::string text =
+        device.inputs.at(static_cast<std::size_t>(f.input)).name + " " + channels.label(f.inIndex);
     if (f.bandIndex > 0) text += "-" + channels.label(f.inIndex + f.bandIndex);
     if (f.outIndex != f.inIndex) text += ">" + channels.label(f.outIndex);
     out.push_back(text);
