@@ -24,6 +24,7 @@ Args::Args(std::vector<std::string> words, const std::vector<std::string>& value
       }
       if (i + 1 >= words.size()) throw ToolError("option " + w + " needs a value");
       options_[w] = words[++i];
+      repeated_[w].push_back(options_[w]);
     } else {
       positional_.push_back(w);
     }
@@ -43,6 +44,11 @@ std::optional<std::string> Args::option(const std::string& name) const {
 
 std::string Args::option(const std::string& name, const std::string& fallback) const {
   return option(name).value_or(fallback);
+}
+
+std::vector<std::string> Args::options(const std::string& name) const {
+  const auto it = repeated_.find(name);
+  return it == repeated_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::map<std::string, Command>& commands() {

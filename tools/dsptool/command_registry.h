@@ -26,12 +26,16 @@ class Args {
   const std::string& at(std::size_t n, const std::string& what) const;
   std::optional<std::string> option(const std::string& name) const;
   std::string option(const std::string& name, const std::string& fallback) const;
+  // Every value of an option given more than once ("--want A --want B"), in order; option()
+  // gives the last.
+  std::vector<std::string> options(const std::string& name) const;
   // True when the value-less option `name` (such as "--reveal") was given.
   bool flag(const std::string& name) const { return flags_.count(name) != 0; }
 
  private:
   std::vector<std::string> positional_;
   std::map<std::string, std::string> options_;
+  std::map<std::string, std::vector<std::string>> repeated_;
   std::set<std::string> flags_;
 };
 

@@ -11,4 +11,11 @@ const Plan* currentPlan(const OrvDeviceDsp& device, const Channel_Plans* fallbac
   return &plans->getPlan(device.extras.plans.value);
 }
 
+std::int64_t lteChannelLimit(const Plan& plan, std::int64_t lteValue, OrvDeviceType deviceType) {
+  const bool usb = deviceType == OrvDeviceType::DSPUSB;
+  if (lteValue == 1) return usb ? plan.lte.index5G : plan.lte.index4G;
+  if (lteValue == 2) return usb ? plan.lte.index4G : plan.lte.index5G;
+  return plan.uhf.upper;
+}
+
 }  // namespace ixa

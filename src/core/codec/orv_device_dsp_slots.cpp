@@ -27,15 +27,6 @@ std::int64_t plus(std::int64_t a, std::int64_t b) {
   return sum;
 }
 
-// Highest start channel under the input's LTE protection. USB devices list the LTE choices
-// in the other order (OFF, 5G, 4G), hence the swapped columns.
-std::int64_t lteLimit(const Plan& plan, std::int64_t lteValue, OrvDeviceType deviceType) {
-  const bool usb = deviceType == OrvDeviceType::DSPUSB;
-  if (lteValue == 1) return usb ? plan.lte.index5G : plan.lte.index4G;
-  if (lteValue == 2) return usb ? plan.lte.index4G : plan.lte.index5G;
-  return plan.uhf.upper;
-}
-
 }  // namespace
 
 std::int64_t OrvDeviceDsp::getNextCH(const Input& input, OrvDeviceType deviceType) const {
@@ -55,7 +46,7 @@ std::int64_t OrvDeviceDsp::getNextCH(const Input& input, OrvDeviceType deviceTyp
     maximum = plan->vhf.upper;
   } else {
     floor = input.type == InputType::VHFUHF ? plan->vhf.lower : plan->uhf.lower;
-    maximum = lteLimit(*plan, input.lte.value, deviceType);
+    maximum = lteChannelLimit(*plan, input.lte.value, deviceType);
   }
   logInfo("floor=" + str(floor) + " maxval=" + str(maximum), kTag);
 

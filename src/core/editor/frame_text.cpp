@@ -40,14 +40,16 @@ void printPanel(std::ostream& out, const PanelContent& panel) {
   }
 }
 
-void printSlot(std::ostream& out, const SlotPanelContent& slot) {
+}  // namespace
+
+std::string slotPanelText(const SlotPanelContent& slot) {
+  std::ostringstream out;
   out << slot.discText << (slot.warning ? " overlap" : "") << "  " << slot.inputBox << "  "
       << slot.title << '\n';
   if (!slot.frequencies.empty()) out << "  " << slot.frequencies << '\n';
   out << "  " << slot.subtitle << '\n';
+  return out.str();
 }
-
-}  // namespace
 
 std::string frameAsText(const DeviceDspManagerState& frame) {
   if (!frame.hasPlan()) return DeviceDspManagerState::noPlanText() + "\n";
@@ -71,8 +73,8 @@ std::string frameAsText(const DeviceDspManagerState& frame) {
         printPanel(out, extrasPanel(device.extras, device, frame.dabFlags()));
         break;
       case Panel::Slot:
-        printSlot(out, slotPanel(device.slots[e.position], device, frame.currentPlan(),
-                                 frame.lookUpTable()));
+        out << slotPanelText(slotPanel(device.slots[e.position], device, frame.currentPlan(),
+                                       frame.lookUpTable()));
         break;
       case Panel::SlotDab:
         out << "#" << device.slots[e.position].id + 1 << " hidden (DAB)\n";
