@@ -36,8 +36,8 @@ struct Fixture {
       s.enable = true;
       s.inNum = available[i % available.size()].id;
       s.inIndex = s.outIndex = plan.uhf.lower + static_cast<std::int64_t>(i);
-      if (i % 7 == 3) s.bandIndex = 2;                 // wide, over its neighbours
-      if (i % 9 == 5) s.outIndex = s.inIndex + 12;     // converting, some onto used channels
+      if (i % 7 == 3) s.bandIndex = 2;              // wide, over its neighbours
+      if (i % 9 == 5) s.outIndex = s.inIndex + 12;  // converting, some onto used channels
     }
     device->inputs[1].lte.value = 1;  // LTE on for every input
     map = ixa::buildFilterMap(*device, &plan);
@@ -94,10 +94,22 @@ void BM_WriteFilterMapSvg1600(benchmark::State& state) {
 }
 
 constexpr int kRepetitions = 21;
-BENCHMARK(BM_BuildFilterMap30)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PaintFilterMapScreen)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PaintFilterMap1600)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WriteFilterMapSvg1600)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BuildFilterMap30)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintFilterMapScreen)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PaintFilterMap1600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WriteFilterMapSvg1600)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -109,7 +121,8 @@ int main(int argc, char** argv) {
   const auto exeDir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
   const auto root = ixa::findAssetRoot(exeDir);
   if (!root) {
-    std::fprintf(stderr, "bench_filter_map: no assets/configs beside the program; set IXA_ASSET_ROOT\n");
+    std::fprintf(stderr,
+                 "bench_filter_map: no assets/configs beside the program; set IXA_ASSET_ROOT\n");
     return 1;
   }
   ixa::setAssetRoot(*root);

@@ -88,8 +88,8 @@ int runMap(const dsptool::Args& args) {
     static char* argv[] = {program, nullptr};
     app = std::make_unique<QGuiApplication>(argc, argv);
   }
-  dsptool::writeOutputFile(*out, ixa::renderFilterMap(map, width, format,
-                                                      device->name + " - " + ixa::t().filtermap()));
+  dsptool::writeOutputFile(
+      *out, ixa::renderFilterMap(map, width, format, device->name + " - " + ixa::t().filtermap()));
   std::cout << *out << '\n';
   return 0;
 }

@@ -15,10 +15,12 @@
 namespace ixa {
 namespace {
 
-constexpr double kBandGap = 0.5;  // units between two bands
+constexpr double kBandGap = 0.5;   // units between two bands
 constexpr double kDabWidth = 2.0;  // the DAB block is wider than a channel: it stands for a band
 
-std::string filterName(std::int64_t slotId) { return t().slot() + " " + std::to_string(slotId + 1); }
+std::string filterName(std::int64_t slotId) {
+  return t().slot() + " " + std::to_string(slotId + 1);
+}
 
 std::string joinNames(const std::vector<std::int64_t>& ids) {
   std::string text;
@@ -53,9 +55,8 @@ OverlapResult checkOverlaps(const OrvDeviceDsp& device, const Plan& plan) {
       if (a == b || !slots[b].enable) continue;
       const bool sameOutput = slots[a].id != slots[b].id && slots[a].outIndex == slots[b].outIndex;
       // A DAB filter collides with every VHF filter: the DAB band lies inside VHF band III.
-      const bool dabOverVhf =
-          (slots[a].outIndex == dab && slots[b].outIndex < dab) ||
-          (slots[b].outIndex == dab && slots[a].outIndex < dab);
+      const bool dabOverVhf = (slots[a].outIndex == dab && slots[b].outIndex < dab) ||
+                              (slots[b].outIndex == dab && slots[a].outIndex < dab);
       if (sameOutput || dabOverVhf) {
         r.flagged[a] = true;
         addPartner(r.partners[a], slots[b].id);
@@ -116,11 +117,13 @@ void buildAxis(FilterMap& map, const Plan& plan, const std::vector<LookUpTableEl
     if (!first) return;
     map.bands.push_back({name, *first, last, mhzText(low), mhzText(high)});
   };
-  const auto halfStep = [](const _vhfPlan& raster) { return static_cast<double>(raster.freqStep) / 2; };
-  const double vhfLast =
-      plan.vhf.freqStart + static_cast<double>(plan.vhf.freqStep * (plan.vhf.upper - plan.vhf.lower));
-  const double uhfLast =
-      plan.uhf.freqStart + static_cast<double>(plan.uhf.freqStep * (plan.uhf.upper - plan.uhf.lower));
+  const auto halfStep = [](const _vhfPlan& raster) {
+    return static_cast<double>(raster.freqStep) / 2;
+  };
+  const double vhfLast = plan.vhf.freqStart +
+                         static_cast<double>(plan.vhf.freqStep * (plan.vhf.upper - plan.vhf.lower));
+  const double uhfLast = plan.uhf.freqStart +
+                         static_cast<double>(plan.uhf.freqStep * (plan.uhf.upper - plan.uhf.lower));
   addBand("VHF", FilterMapColumn::Band::VHF, plan.vhf.freqStart - halfStep(plan.vhf),
           vhfLast + halfStep(plan.vhf));
   addBand("DAB", FilterMapColumn::Band::DAB, plan.dab.values.at(0), plan.dab.values.at(1));
@@ -194,7 +197,8 @@ FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
   buildAxis(map, *plan, table);
   const std::size_t lastColumn = map.columns.size() - 1;
   const auto column = [lastColumn](std::int64_t index) {
-    return static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(lastColumn)));
+    return static_cast<std::size_t>(
+        std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(lastColumn)));
   };
 
   // Lanes: the inputs that can hold filters, then other inputs still feeding a filter.
@@ -269,7 +273,8 @@ FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
     bar.colour = lane.colour;
     bar.dabFunction = isDabFunctionSlot(device, slot, *plan);
     bar.overlap = overlaps.flagged[s] && !bar.dabFunction;
-    bar.lteBlocked = lane.lteFirst && slot.inIndex + width >= static_cast<std::int64_t>(*lane.lteFirst);
+    bar.lteBlocked =
+        lane.lteFirst && slot.inIndex + width >= static_cast<std::int64_t>(*lane.lteFirst);
     bar.number = panel.discText;
 
     std::string tip = panel.discText + " \u00b7 " + panel.inputBox + "\n" + panel.title;
@@ -284,8 +289,8 @@ FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
     bar.tooltip = std::move(tip);
 
     const std::string name = filterName(slot.id);
-    bar.accessibleName = name + ", " + lane.name + ", " +
-                         channelsText(map, bar.firstColumn, bar.lastColumn);
+    bar.accessibleName =
+        name + ", " + lane.name + ", " + channelsText(map, bar.firstColumn, bar.lastColumn);
     const bool converts = slot.outIndex != slot.inIndex && outputLane;
     std::string outputText;
     if (converts)
@@ -320,15 +325,14 @@ FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
     if (!slot.enable) continue;
     const std::int64_t width = std::max<std::int64_t>(slot.bandIndex, 0);
     const std::int64_t first = std::max<std::int64_t>(slot.outIndex, 0);
-    const std::int64_t last = std::min<std::int64_t>(slot.outIndex + width, static_cast<std::int64_t>(lastColumn));
+    const std::int64_t last =
+        std::min<std::int64_t>(slot.outIndex + width, static_cast<std::int64_t>(lastColumn));
     for (std::int64_t c = first; c <= last; ++c) passing[static_cast<std::size_t>(c)].push_back(s);
   }
   for (std::size_t c = 0; c < passing.size(); ++c) {
     std::vector<std::size_t> who = passing[c];
     if (who.size() < 2) continue;
-    const auto dabFunction = [&](std::size_t s) {
-      return map.bars[*inputBarOf[s]].dabFunction;
-    };
+    const auto dabFunction = [&](std::size_t s) { return map.bars[*inputBarOf[s]].dabFunction; };
     if (std::count_if(who.begin(), who.end(), [&](std::size_t s) { return !dabFunction(s); }) == 0)
       continue;
     FilterMapClash clash;

@@ -54,9 +54,9 @@ struct FilterMapLane {
   enum class Kind { Input, OtherInput, Output };
 
   Kind kind = Kind::Input;
-  std::string name;          // the input's name, or "Output" in the current language
+  std::string name;           // the input's name, or "Output" in the current language
   std::int64_t inputId = -1;  // -1 for the Output lane
-  int colour = 0;            // palette position: the lane's position among the input lanes
+  int colour = 0;             // palette position: the lane's position among the input lanes
   // Channels blocked by the input's LTE protection (columns, inclusive), with "LTE 4G" / "LTE 5G".
   std::optional<std::size_t> lteFirst;
   std::optional<std::size_t> lteLast;
@@ -70,15 +70,15 @@ struct FilterMapBar {
   std::size_t lane = 0;
   std::size_t firstColumn = 0;  // inclusive
   std::size_t lastColumn = 0;
-  bool output = false;          // the outlined output bar of a converting filter
+  bool output = false;                   // the outlined output bar of a converting filter
   std::optional<std::size_t> pairedBar;  // input bar <-> output bar, joined by an arrow
-  int colour = 0;               // palette position of the filter's input lane
-  bool overlap = false;         // red: the frame's overlap check flags the filter
-  bool lteBlocked = false;      // passes a channel its input's LTE protection blocks
-  bool dabFunction = false;     // a reserved DAB slot of the DAB function (no editor of its own)
-  std::string number;           // "#3"
-  std::string tooltip;          // the filter panel's texts, one per line, then the marks
-  std::string accessibleName;   // "Filter 3, UHF 2, E32 to E37"
+  int colour = 0;                        // palette position of the filter's input lane
+  bool overlap = false;                  // red: the frame's overlap check flags the filter
+  bool lteBlocked = false;               // passes a channel its input's LTE protection blocks
+  bool dabFunction = false;    // a reserved DAB slot of the DAB function (no editor of its own)
+  std::string number;          // "#3"
+  std::string tooltip;         // the filter panel's texts, one per line, then the marks
+  std::string accessibleName;  // "Filter 3, UHF 2, E32 to E37"
 
   bool operator==(const FilterMapBar&) const = default;
 };

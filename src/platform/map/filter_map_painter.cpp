@@ -12,10 +12,10 @@ namespace ixa {
 
 namespace filtermapcolors {
 QColor lane(int position) {
-  static const std::array<QColor, 7> colours{
-      QColor(0x81, 0xD4, 0xFA),  // the panels' light blue
-      QColor(0xA5, 0xD6, 0xA7), QColor(0xFF, 0xE0, 0x82), QColor(0xCE, 0x93, 0xD8),
-      QColor(0x80, 0xCB, 0xC4), QColor(0xF4, 0x8F, 0xB1), QColor(0xBC, 0xAA, 0xA4)};
+  static const std::array<QColor, 7> colours{QColor(0x81, 0xD4, 0xFA),  // the panels' light blue
+                                             QColor(0xA5, 0xD6, 0xA7), QColor(0xFF, 0xE0, 0x82),
+                                             QColor(0xCE, 0x93, 0xD8), QColor(0x80, 0xCB, 0xC4),
+                                             QColor(0xF4, 0x8F, 0xB1), QColor(0xBC, 0xAA, 0xA4)};
   const auto n = static_cast<int>(colours.size());
   return colours[static_cast<std::size_t>(((position % n) + n) % n)];
 }
@@ -269,18 +269,8 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
       const FilterMapLane& lane = map_.lanes[bar.lane];
       const qreal left = std::max(r.left(), x(map_.columns[*lane.lteFirst].x0));
       p.fillRect(QRectF(left, r.top(), r.right() - left, r.height()),
-                 QBrush(colours::kText, Qt::DiagCrossPattern));
+                 QBrush(QColor(0, 0, 0, 110), Qt::DiagCrossPattern));
     }
-    // Number, made smaller when the bar is narrow.
-    const QString number = q(bar.number);
-    QFont f = numberFont;
-    for (double factor = 0.85; factor > 0.6; factor -= 0.05) {
-      f = sized(factor, true);
-      if (QFontMetricsF(f).horizontalAdvance(number) <= r.width() - 2) break;
-    }
-    p.setFont(f);
-    p.setPen(bar.overlap && !bar.output ? Qt::white : colours::kText);
-    p.drawText(r, Qt::AlignCenter, number);
   }
 
   // Output channels passed by two filters: hatched orange on each bar that passes them.
@@ -292,6 +282,30 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
       p.setPen(QPen(colours::kClash, 1.5));
       p.drawRect(cell.adjusted(0.75, 0.75, -0.75, -0.75));
     }
+  }
+
+  // Numbers last, over the marks, each on a plate of its bar's colour so that it stays readable.
+  for (std::size_t i = 0; i < map_.bars.size(); ++i) {
+    const FilterMapBar& bar = map_.bars[i];
+    const QRectF r = barRect(i);
+    // Number, made smaller when the bar is narrow.
+    const QString number = q(bar.number);
+    QFont f = numberFont;
+    for (double factor = 0.85; factor > 0.6; factor -= 0.05) {
+      f = sized(factor, true);
+      if (QFontMetricsF(f).horizontalAdvance(number) <= r.width() - 2) break;
+    }
+    p.setFont(f);
+    p.setPen(bar.overlap && !bar.output ? Qt::white : colours::kText);
+    const QFontMetricsF fm(f);
+    const qreal w = std::min(r.width() - 2, fm.horizontalAdvance(number) + 2);
+    const QRectF plate(r.center().x() - w / 2, r.center().y() - fm.height() / 2, w, fm.height());
+    QColor plateColour = bar.output ? options.background
+                         : bar.overlap ? colours::kOverlap
+                                       : colours::lane(bar.colour);
+    if (options.hoveredBar == i && !bar.output) plateColour = plateColour.darker(112);
+    if (bar.lteBlocked || !map_.clashes.empty()) p.fillRect(plate, plateColour);
+    p.drawText(r, Qt::AlignCenter, number);
   }
 
   if (options.focusedBar && *options.focusedBar < map_.bars.size()) {
@@ -310,7 +324,8 @@ void FilterMapPainter::paintLabels(QPainter& p) const {
     const qreal left = x(col.x0);
     const qreal right = x(col.x1);
     p.setPen(QPen(colours::kMuted, 1));
-    p.drawLine(QPointF((left + right) / 2, labelsTop_), QPointF((left + right) / 2, labelsTop_ + 3));
+    p.drawLine(QPointF((left + right) / 2, labelsTop_),
+               QPointF((left + right) / 2, labelsTop_ + 3));
     if (!labels_[c]) continue;
     const qreal centre = (left + right) / 2;
     const qreal half = std::max<qreal>((right - left) / 2, px_ * 1.5);

@@ -316,7 +316,8 @@ TEST(FilterMap, ShippedModelsWithEveryFilterInUse) {
     }
     const FilterMap map = buildFilterMap(device, currentPlan(device));
     ASSERT_GE(map.lanes.size(), available.size());
-    for (std::size_t l = 0; l < available.size(); ++l) EXPECT_EQ(map.lanes[l].name, available[l].name);
+    for (std::size_t l = 0; l < available.size(); ++l)
+      EXPECT_EQ(map.lanes[l].name, available[l].name);
     ASSERT_EQ(map.bars.size(), device.slots.size());
     for (const FilterMapBar& bar : map.bars)
       EXPECT_EQ(map.lanes[bar.lane].inputId,

@@ -1,11 +1,13 @@
 // The filter map on the device screen of a loaded configuration: its bars, the hover tooltip,
 // a click and Enter opening the right filter editor, the arrow keys, the fold (remembered) and
 // the map following a confirmed edit.
+#include "ui/widgets/filter_map/filter_map_widget.h"
+
 #include <QAccessible>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QFile>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -24,7 +26,6 @@
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/filter_map/filter_map_canvas.h"
-#include "ui/widgets/filter_map/filter_map_widget.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
 
@@ -60,16 +61,21 @@ class FilterMapWidgetTest : public testing::Test {
     const Plan& plan = plans->getPlan(device.extras.plans.value);
     const auto put = [&](std::size_t s, std::int64_t in, std::int64_t channel, std::int64_t out,
                          std::int64_t band) {
-      device.slots[s] = Slot{.id = device.slots[s].id, .enable = true, .inNum = in,
-                             .inIndex = channel, .outIndex = out, .bandIndex = band,
-                             .overlap = std::nullopt, .flags = device.slots[s].flags};
+      device.slots[s] = Slot{.id = device.slots[s].id,
+                             .enable = true,
+                             .inNum = in,
+                             .inIndex = channel,
+                             .outIndex = out,
+                             .bandIndex = band,
+                             .overlap = std::nullopt,
+                             .flags = device.slots[s].flags};
     };
     const std::int64_t e21 = plan.uhf.lower;
     put(0, 0, e21 + 3, e21 + 3, 0);
     put(2, 1, e21 + 11, e21 + 11, 2);
     put(4, 2, e21 + 19, e21 + 24, 0);
-    const auto image =
-        device.encodeImage(CFG_versions::getFromJsonAsset().getVersionFromName(device.cfgversion), plan);
+    const auto image = device.encodeImage(
+        CFG_versions::getFromJsonAsset().getVersionFromName(device.cfgversion), plan);
     const QString path = folder.filePath("loaded.txt");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -103,7 +109,8 @@ class FilterMapWidgetTest : public testing::Test {
 
   void backToFrame() {
     app->navigator().pop();
-    ASSERT_TRUE(processUntil([&] { return qobject_cast<DeviceManagerScreen*>(app->navigator().top()); }));
+    ASSERT_TRUE(
+        processUntil([&] { return qobject_cast<DeviceManagerScreen*>(app->navigator().top()); }));
   }
 
   QTemporaryDir folder;
@@ -173,7 +180,7 @@ TEST_F(FilterMapWidgetTest, ClickAndEnterOpenThatFiltersEditor) {
   QTest::keyClick(canvas(), Qt::Key_Right);
   QTest::keyClick(canvas(), Qt::Key_Right);  // stays on the last one
   EXPECT_EQ(canvas()->map().bars[*canvas()->focusedBar()].slotId, 4);
-  QTest::keyClick(canvas(), Qt::Key_Up);     // UHF 2 -> UHF 1
+  QTest::keyClick(canvas(), Qt::Key_Up);  // UHF 2 -> UHF 1
   EXPECT_EQ(canvas()->map().bars[*canvas()->focusedBar()].slotId, 2);
   QTest::keyClick(canvas(), Qt::Key_Return);
   ASSERT_TRUE(processUntil([&] { return openedSlot().has_value(); }));
@@ -188,7 +195,8 @@ TEST_F(FilterMapWidgetTest, FollowsAConfirmedEditAtOnce) {
   QTest::mouseClick(editor->findChild<QWidget*>("enableCard")->findChild<QCheckBox*>(),
                     Qt::LeftButton);
   QTest::mouseClick(editor->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
-  ASSERT_TRUE(processUntil([&] { return qobject_cast<DeviceManagerScreen*>(app->navigator().top()); }));
+  ASSERT_TRUE(
+      processUntil([&] { return qobject_cast<DeviceManagerScreen*>(app->navigator().top()); }));
   std::vector<std::string> bars;
   for (const FilterMapBar& bar : canvas()->map().bars) bars.push_back(bar.number);
   EXPECT_EQ(bars, (std::vector<std::string>{"#3", "#5", "#5"}));

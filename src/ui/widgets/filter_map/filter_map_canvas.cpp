@@ -74,8 +74,9 @@ class FilterMapAccessible final : public QAccessibleWidget {
     auto& ids = c->accessibleIds_;
     ids.resize(c->map().bars.size(), 0);
     auto& id = ids[static_cast<std::size_t>(index)];
-    if (id == 0) id = QAccessible::registerAccessibleInterface(
-                     new FilterBarAccessible(c, static_cast<std::size_t>(index)));
+    if (id == 0)
+      id = QAccessible::registerAccessibleInterface(
+          new FilterBarAccessible(c, static_cast<std::size_t>(index)));
     return QAccessible::accessibleInterface(id);
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
@@ -103,8 +104,8 @@ class FilterMapAccessible final : public QAccessibleWidget {
 namespace {
 
 QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String(FilterMapCanvas::staticMetaObject.className()) && object != nullptr &&
-      object->isWidgetType())
+  if (className == QLatin1String(FilterMapCanvas::staticMetaObject.className()) &&
+      object != nullptr && object->isWidgetType())
     return new FilterMapAccessible(static_cast<FilterMapCanvas*>(object));
   return nullptr;
 }
@@ -170,7 +171,9 @@ QFont FilterMapCanvas::mapFont() const {
   return f;
 }
 
-FilterMapPainter FilterMapCanvas::painter() const { return FilterMapPainter(map_, QRectF(rect()), mapFont()); }
+FilterMapPainter FilterMapCanvas::painter() const {
+  return FilterMapPainter(map_, QRectF(rect()), mapFont());
+}
 
 QRect FilterMapCanvas::barRect(std::size_t index) const {
   if (index >= map_.bars.size()) return {};

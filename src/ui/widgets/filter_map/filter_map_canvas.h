@@ -59,9 +59,9 @@ class FilterMapCanvas final : public QWidget {
   friend class FilterMapAccessible;
 
   FilterMap map_;
-  std::vector<std::size_t> order_;          // focusOrder(map_)
-  std::optional<std::size_t> focus_;        // position in order_
-  std::optional<std::size_t> hovered_;      // bar index
+  std::vector<std::size_t> order_;               // focusOrder(map_)
+  std::optional<std::size_t> focus_;             // position in order_
+  std::optional<std::size_t> hovered_;           // bar index
   mutable std::vector<unsigned> accessibleIds_;  // registered bar interfaces, by bar
 };
 
