@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -74,8 +75,8 @@ class FilterMapWidgetTest : public testing::Test {
     put(0, 0, e21 + 3, e21 + 3, 0);
     put(2, 1, e21 + 11, e21 + 11, 2);
     put(4, 2, e21 + 19, e21 + 24, 0);
-    const auto image = device.encodeImage(
-        CFG_versions::getFromJsonAsset().getVersionFromName(device.cfgversion), plan);
+    const CFG_versions versions = CFG_versions::getFromJsonAsset();
+    const auto image = device.encodeImage(versions.getVersionFromName(device.cfgversion), plan);
     const QString path = folder.filePath("loaded.txt");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
