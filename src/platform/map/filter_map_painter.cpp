@@ -246,7 +246,12 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
     p.fillPath(arrow, colours::kMuted);
   }
 
-  const QFont numberFont = sized(0.85, true);
+  // Number fonts from large to small, resolved once per paint.
+  std::vector<std::pair<QFont, QFontMetricsF>> numberFonts;
+  for (double factor = 0.85; factor > 0.6; factor -= 0.05) {
+    const QFont f = sized(factor, true);
+    numberFonts.emplace_back(f, QFontMetricsF(f));
+  }
   for (std::size_t i = 0; i < map_.bars.size(); ++i) {
     const FilterMapBar& bar = map_.bars[i];
     const QRectF r = barRect(i);
@@ -290,14 +295,14 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
     const QRectF r = barRect(i);
     // Number, made smaller when the bar is narrow.
     const QString number = q(bar.number);
-    QFont f = numberFont;
-    for (double factor = 0.85; factor > 0.6; factor -= 0.05) {
-      f = sized(factor, true);
-      if (QFontMetricsF(f).horizontalAdvance(number) <= r.width() - 2) break;
-    }
+    std::size_t pick = 0;
+    while (pick + 1 < numberFonts.size() &&
+           numberFonts[pick].second.horizontalAdvance(number) > r.width() - 2)
+      ++pick;
+    const QFont& f = numberFonts[pick].first;
     p.setFont(f);
     p.setPen(bar.overlap && !bar.output ? Qt::white : colours::kText);
-    const QFontMetricsF fm(f);
+    const QFontMetricsF& fm = numberFonts[pick].second;
     const qreal w = std::min(r.width() - 2, fm.horizontalAdvance(number) + 2);
     const QRectF plate(r.center().x() - w / 2, r.center().y() - fm.height() / 2, w, fm.height());
     QColor plateColour = bar.output ? options.background
