@@ -136,4 +136,13 @@
   X(clear)                    \
   X(discardtitle)             \
   X(discardmessage)           \
-  X(noplan)
+  X(noplan)                   \
+  X(nofilter)                 \
+  X(filtermap)                \
+  X(mapfold)                  \
+  X(mapunfold)                \
+  X(mapto)                    \
+  X(mapoverlap)               \
+  X(mapltebl)                 \
+  X(mapchannel)               \
+  X(mappassedby)

@@ -20,6 +20,7 @@
 #include "ui/theme/theme.h"
 #include "ui/widgets/dsp_widgets/slot_dsp_widget.h"
 #include "ui/widgets/dsp_widgets/summary_dsp_widgets.h"
+#include "ui/widgets/filter_map/filter_map_widget.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
 #include "utils/debug_console.h"
@@ -60,6 +61,10 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The map stays in view above the list; build() keeps it in step with the model.
+  map_ = new FilterMapWidget(device_, plans_, this);
+  layout->addWidget(map_);
+  connect(map_, &FilterMapWidget::filterActivated, this, [this](std::int64_t id) { openSlot(id); });
   scroller_ = new QScrollArea(this);
   scroller_->setObjectName("frameList");
   scroller_->setWidgetResizable(true);
@@ -96,6 +101,7 @@ void DeviceDspManager::refreshSlotsList() {
 
 void DeviceDspManager::build() {
   const int scrolled = scroller_->verticalScrollBar()->value();
+  map_->refresh();
   auto* content = new QWidget;
   content->setObjectName("frameContent");
   listLayout_ = new QVBoxLayout(content);
@@ -256,6 +262,7 @@ void DeviceDspManager::openExtras() {
         if (!self) return;
         if (applyExtrasResult(*self->device_, self->state_.dabFlags(), dabBefore, result)) {
           for (auto* panel : self->findChildren<ExtrasDspWidget*>()) panel->refresh();
+          self->map_->refresh();  // the plan and the LTE choice show on the map
         }
         self->updateUnsavedMark();
       });

@@ -28,6 +28,7 @@ class DeviceManagerBloc;
 
 namespace ixa::ui {
 
+class FilterMapWidget;
 class Page;
 class SummaryDspWidget;
 
@@ -47,6 +48,7 @@ class DeviceDspManager final : public QWidget {
   // The header pinned at the top of the list.
   QString pinnedHeader() const;
   QScrollArea* list() const { return scroller_; }
+  FilterMapWidget* filterMap() const { return map_; }
 
   // Push the detail screens (what a tap does).
   void openInput(std::size_t position);
@@ -82,6 +84,7 @@ class DeviceDspManager final : public QWidget {
   QPointer<QWidget> window_;
   bool closingConfirmed_ = false;
 
+  FilterMapWidget* map_ = nullptr;
   QScrollArea* scroller_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;
   QLabel* pinned_ = nullptr;

@@ -1,0 +1,353 @@
+#include "platform/map/filter_map_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace ixa {
+
+namespace filtermapcolors {
+QColor lane(int position) {
+  static const std::array<QColor, 7> colours{QColor(0x81, 0xD4, 0xFA),  // the panels' light blue
+                                             QColor(0xA5, 0xD6, 0xA7), QColor(0xFF, 0xE0, 0x82),
+                                             QColor(0xCE, 0x93, 0xD8), QColor(0x80, 0xCB, 0xC4),
+                                             QColor(0xF4, 0x8F, 0xB1), QColor(0xBC, 0xAA, 0xA4)};
+  const auto n = static_cast<int>(colours.size());
+  return colours[static_cast<std::size_t>(((position % n) + n) % n)];
+}
+}  // namespace filtermapcolors
+
+namespace {
+
+namespace colours = filtermapcolors;
+
+qreal pixelSize(const QFont& font) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  return font.pointSizeF() > 0 ? font.pointSizeF() * 96.0 / 72.0 : 12.0;
+}
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+// Spacing of the layout, from the base text size.
+struct Metrics {
+  qreal px;
+  qreal margin() const { return std::round(px * 0.35); }
+  qreal bandRow() const { return std::round(px * 1.6); }
+  qreal labelRow() const { return std::round(px * 1.5); }
+  qreal minLane() const { return std::round(px * 1.35); }
+  qreal preferredLane() const { return std::round(px * 2.2); }
+};
+
+}  // namespace
+
+FilterMapPainter::FilterMapPainter(const FilterMap& map, const QRectF& area, const QFont& font)
+    : map_(map), area_(area), font_(font), px_(pixelSize(font)) {
+  const Metrics m{px_};
+  bandTop_ = area_.top() + m.margin();
+  lanesTop_ = bandTop_ + m.bandRow();
+  labelsTop_ = area_.bottom() - m.margin() - m.labelRow();
+  const qreal lanes = std::max<qreal>(1, static_cast<qreal>(map_.lanes.size()));
+  laneHeight_ = std::max<qreal>(1, (labelsTop_ - lanesTop_) / lanes);
+
+  const QFontMetricsF names(sized(1.0));
+  qreal nameWidth = 0;
+  for (const FilterMapLane& lane : map_.lanes)
+    nameWidth = std::max(nameWidth, names.horizontalAdvance(q(lane.name)));
+  namesLeft_ = area_.left() + m.margin();
+  axisLeft_ = namesLeft_ + nameWidth + px_ * 0.8;
+  const qreal axisRight = area_.right() - m.margin();
+  unit_ = map_.width > 0 ? std::max<qreal>(0, axisRight - axisLeft_) / map_.width : 0;
+
+  const QFontMetricsF small(sized(0.85));
+  qreal labelWidth = 0;
+  for (const FilterMapColumn& c : map_.columns)
+    labelWidth = std::max(labelWidth, small.horizontalAdvance(q(c.label)));
+  labels_ = visibleColumnLabels(map_.columns.size(), unit_, labelWidth + px_ * 0.25);
+}
+
+qreal FilterMapPainter::preferredHeight(const FilterMap& map, const QFont& font) {
+  const Metrics m{pixelSize(font)};
+  const qreal lanes = std::max<qreal>(1, static_cast<qreal>(map.lanes.size()));
+  return 2 * m.margin() + m.bandRow() + m.labelRow() + lanes * m.preferredLane();
+}
+
+QFont FilterMapPainter::sized(double factor, bool bold) const {
+  QFont f = font_;
+  f.setPixelSize(std::max(6, static_cast<int>(std::lround(px_ * factor))));
+  f.setBold(bold);
+  return f;
+}
+
+QRectF FilterMapPainter::laneRect(std::size_t lane) const {
+  const qreal top = lanesTop_ + static_cast<qreal>(lane) * laneHeight_;
+  return {x(0), top, x(map_.width) - x(0), laneHeight_};
+}
+
+QRectF FilterMapPainter::barRect(std::size_t index) const {
+  const FilterMapBar& bar = map_.bars.at(index);
+  const QRectF lane = laneRect(bar.lane);
+  const qreal inset = std::clamp(laneHeight_ * 0.12, 1.0, 4.0);
+  const qreal left = x(map_.columns.at(bar.firstColumn).x0) + 1;
+  const qreal right = x(map_.columns.at(bar.lastColumn).x1) - 1;
+  return {left, lane.top() + inset, std::max<qreal>(1, right - left), lane.height() - 2 * inset};
+}
+
+QRectF FilterMapPainter::cellRect(std::size_t bar, std::size_t column) const {
+  const QRectF r = barRect(bar);
+  const FilterMapColumn& c = map_.columns.at(column);
+  const qreal left = std::max(r.left(), x(c.x0));
+  const qreal right = std::min(r.right(), x(c.x1));
+  return {left, r.top(), std::max<qreal>(0, right - left), r.height()};
+}
+
+std::optional<std::size_t> FilterMapPainter::barAt(const QPointF& point) const {
+  for (std::size_t i = map_.bars.size(); i-- > 0;) {
+    if (barRect(i).adjusted(-1, -1, 1, 1).contains(point)) return i;
+  }
+  return std::nullopt;
+}
+
+QString FilterMapPainter::tooltipAt(const QPointF& point) const {
+  QStringList parts;
+  for (const FilterMapClash& clash : map_.clashes) {
+    for (const std::size_t bar : clash.bars) {
+      if (cellRect(bar, clash.column).contains(point)) {
+        parts << q(clash.tooltip);
+        break;
+      }
+    }
+    if (!parts.isEmpty()) break;
+  }
+  if (const auto bar = barAt(point)) {
+    parts << q(map_.bars[*bar].tooltip);
+  } else {
+    for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
+      const FilterMapLane& lane = map_.lanes[l];
+      if (!lane.lteFirst || !lane.lteLast) continue;
+      const QRectF lr = laneRect(l);
+      const QRectF shade(x(map_.columns[*lane.lteFirst].x0), lr.top(),
+                         x(map_.columns[*lane.lteLast].x1) - x(map_.columns[*lane.lteFirst].x0),
+                         lr.height());
+      if (shade.contains(point)) parts << q(lane.lteText);
+    }
+  }
+  parts.removeDuplicates();
+  return parts.join(QLatin1Char('\n'));
+}
+
+void FilterMapPainter::paint(QPainter& p, const FilterMapPaintOptions& options) const {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillRect(area_, options.background);
+  if (!map_.columns.empty()) {
+    paintBands(p);
+    paintLanes(p);
+    paintBars(p, options);
+    paintLabels(p);
+  }
+  paintMessage(p);
+  p.restore();
+}
+
+void FilterMapPainter::paintBands(QPainter& p) const {
+  const QFont nameFont = sized(1.0, true);
+  const QFont edgeFont = sized(0.8);
+  const QFontMetricsF nameMetrics(nameFont);
+  const QFontMetricsF edgeMetrics(edgeFont);
+  const Metrics m{px_};
+  for (const FilterMapBand& band : map_.bands) {
+    const qreal left = x(map_.columns[band.firstColumn].x0);
+    const qreal right = x(map_.columns[band.lastColumn].x1);
+    const QRectF row(left, bandTop_, right - left, m.bandRow());
+    // Band span: a thin line under the names.
+    p.setPen(QPen(colours::kMuted, 1));
+    p.drawLine(QPointF(left + 1, row.bottom() - 2), QPointF(right - 1, row.bottom() - 2));
+    const QString name = q(band.name);
+    const QString low = q(band.lowMHz);
+    const QString high = q(band.highMHz);
+    const qreal gap = px_ * 0.6;
+    const bool edgesFit = nameMetrics.horizontalAdvance(name) + edgeMetrics.horizontalAdvance(low) +
+                              edgeMetrics.horizontalAdvance(high) + 2 * gap <=
+                          row.width();
+    p.setPen(colours::kText);
+    p.setFont(nameFont);
+    p.drawText(row.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, name);
+    if (edgesFit) {
+      p.setPen(colours::kMuted);
+      p.setFont(edgeFont);
+      p.drawText(row.adjusted(1, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, low);
+      p.drawText(row.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom, high);
+    }
+  }
+}
+
+void FilterMapPainter::paintLanes(QPainter& p) const {
+  const qreal top = lanesTop_;
+  const qreal bottom = lanesTop_ + laneHeight_ * static_cast<qreal>(map_.lanes.size());
+  // Every other column lightly shaded, so a bar's channels can be read off the axis.
+  for (std::size_t c = 0; c < map_.columns.size(); c += 2) {
+    const FilterMapColumn& col = map_.columns[c];
+    p.fillRect(QRectF(x(col.x0), top, x(col.x1) - x(col.x0), bottom - top), colours::kZebra);
+  }
+  const QFont nameFont = sized(1.0);
+  const QFont lteFont = sized(0.8, true);
+  for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
+    const FilterMapLane& lane = map_.lanes[l];
+    const QRectF lr = laneRect(l);
+    p.setPen(QPen(colours::kGrid, 1));
+    p.drawLine(QPointF(namesLeft_, lr.bottom()), QPointF(lr.right(), lr.bottom()));
+    QFont f = nameFont;
+    f.setItalic(lane.kind == FilterMapLane::Kind::Output);
+    p.setFont(f);
+    p.setPen(colours::kText);
+    p.drawText(QRectF(namesLeft_, lr.top(), axisLeft_ - namesLeft_, lr.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, q(lane.name));
+    if (lane.lteFirst && lane.lteLast) {
+      const qreal left = x(map_.columns[*lane.lteFirst].x0);
+      const QRectF shade(left, lr.top(), x(map_.columns[*lane.lteLast].x1) - left, lr.height());
+      p.fillRect(shade, colours::kLteShade);
+      p.setFont(lteFont);
+      p.setPen(colours::kMuted);
+      const QString text = q(lane.lteText);
+      if (QFontMetricsF(lteFont).horizontalAdvance(text) < shade.width())
+        p.drawText(shade.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+  }
+  // Band boundaries through the lanes.
+  p.setPen(QPen(colours::kGrid, 1));
+  for (const FilterMapBand& band : map_.bands) {
+    for (const double u : {map_.columns[band.firstColumn].x0, map_.columns[band.lastColumn].x1})
+      p.drawLine(QPointF(x(u), top), QPointF(x(u), bottom));
+  }
+}
+
+void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& options) const {
+  // Arrows first, so the bars cover their ends.
+  p.setPen(QPen(colours::kMuted, 1.2));
+  for (std::size_t i = 0; i < map_.bars.size(); ++i) {
+    const FilterMapBar& bar = map_.bars[i];
+    if (bar.output || !bar.pairedBar) continue;
+    const QRectF from = barRect(i);
+    const QRectF to = barRect(*bar.pairedBar);
+    const QPointF a(from.center().x(), from.bottom());
+    const QPointF b(to.center().x(), to.top());
+    p.drawLine(a, b);
+    const qreal angle = std::atan2(b.y() - a.y(), b.x() - a.x());
+    const qreal head = std::max<qreal>(4, px_ * 0.5);
+    QPainterPath arrow;
+    arrow.moveTo(b);
+    arrow.lineTo(b - QPointF(std::cos(angle - 0.45) * head, std::sin(angle - 0.45) * head));
+    arrow.lineTo(b - QPointF(std::cos(angle + 0.45) * head, std::sin(angle + 0.45) * head));
+    arrow.closeSubpath();
+    p.fillPath(arrow, colours::kMuted);
+  }
+
+  // Number fonts from large to small, resolved once per paint.
+  std::vector<std::pair<QFont, QFontMetricsF>> numberFonts;
+  for (double factor = 0.85; factor > 0.6; factor -= 0.05) {
+    const QFont f = sized(factor, true);
+    numberFonts.emplace_back(f, QFontMetricsF(f));
+  }
+  for (std::size_t i = 0; i < map_.bars.size(); ++i) {
+    const FilterMapBar& bar = map_.bars[i];
+    const QRectF r = barRect(i);
+    QColor fill = bar.overlap ? colours::kOverlap : colours::lane(bar.colour);
+    if (options.hoveredBar == i) fill = fill.darker(112);
+    const qreal radius = std::min<qreal>(3, r.height() / 4);
+    if (bar.output) {
+      p.setBrush(options.background);
+      p.setPen(QPen(fill.darker(bar.overlap ? 100 : 135), 2));
+      p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
+    } else {
+      p.setBrush(fill);
+      QPen border(fill.darker(130), 1);
+      if (bar.dabFunction) border.setStyle(Qt::DashLine);
+      p.setPen(border);
+      p.drawRoundedRect(r, radius, radius);
+    }
+    // Channels the input's LTE protection blocks: cross-hatched.
+    if (bar.lteBlocked && !bar.output) {
+      const FilterMapLane& lane = map_.lanes[bar.lane];
+      const qreal left = std::max(r.left(), x(map_.columns[*lane.lteFirst].x0));
+      p.fillRect(QRectF(left, r.top(), r.right() - left, r.height()),
+                 QBrush(QColor(0, 0, 0, 110), Qt::DiagCrossPattern));
+    }
+  }
+
+  // Output channels passed by two filters: hatched orange on each bar that passes them.
+  for (const FilterMapClash& clash : map_.clashes) {
+    for (const std::size_t bar : clash.bars) {
+      const QRectF cell = cellRect(bar, clash.column);
+      p.fillRect(cell, QBrush(colours::kClash, Qt::BDiagPattern));
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(colours::kClash, 1.5));
+      p.drawRect(cell.adjusted(0.75, 0.75, -0.75, -0.75));
+    }
+  }
+
+  // Numbers last, over the marks, each on a plate of its bar's colour so that it stays readable.
+  for (std::size_t i = 0; i < map_.bars.size(); ++i) {
+    const FilterMapBar& bar = map_.bars[i];
+    const QRectF r = barRect(i);
+    // Number, made smaller when the bar is narrow.
+    const QString number = q(bar.number);
+    std::size_t pick = 0;
+    while (pick + 1 < numberFonts.size() &&
+           numberFonts[pick].second.horizontalAdvance(number) > r.width() - 2)
+      ++pick;
+    const QFont& f = numberFonts[pick].first;
+    p.setFont(f);
+    p.setPen(bar.overlap && !bar.output ? Qt::white : colours::kText);
+    const QFontMetricsF& fm = numberFonts[pick].second;
+    const qreal w = std::min(r.width() - 2, fm.horizontalAdvance(number) + 2);
+    const QRectF plate(r.center().x() - w / 2, r.center().y() - fm.height() / 2, w, fm.height());
+    QColor plateColour = bar.output ? options.background
+                         : bar.overlap ? colours::kOverlap
+                                       : colours::lane(bar.colour);
+    if (options.hoveredBar == i && !bar.output) plateColour = plateColour.darker(112);
+    if (bar.lteBlocked || !map_.clashes.empty()) p.fillRect(plate, plateColour);
+    p.drawText(r, Qt::AlignCenter, number);
+  }
+
+  if (options.focusedBar && *options.focusedBar < map_.bars.size()) {
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(colours::kFocus, 2));
+    p.drawRoundedRect(barRect(*options.focusedBar).adjusted(-2.5, -2, 2.5, 2), 4, 4);
+  }
+}
+
+void FilterMapPainter::paintLabels(QPainter& p) const {
+  const QFont f = sized(0.85);
+  p.setFont(f);
+  const Metrics m{px_};
+  for (std::size_t c = 0; c < map_.columns.size(); ++c) {
+    const FilterMapColumn& col = map_.columns[c];
+    const qreal left = x(col.x0);
+    const qreal right = x(col.x1);
+    p.setPen(QPen(colours::kMuted, 1));
+    p.drawLine(QPointF((left + right) / 2, labelsTop_),
+               QPointF((left + right) / 2, labelsTop_ + 3));
+    if (!labels_[c]) continue;
+    const qreal centre = (left + right) / 2;
+    const qreal half = std::max<qreal>((right - left) / 2, px_ * 1.5);
+    p.setPen(colours::kText);
+    p.drawText(QRectF(centre - half, labelsTop_ + 2, 2 * half, m.labelRow() - 2),
+               Qt::AlignHCenter | Qt::AlignVCenter, q(col.label));
+  }
+}
+
+void FilterMapPainter::paintMessage(QPainter& p) const {
+  if (map_.message.empty()) return;
+  const QRectF where = map_.columns.empty()
+                           ? area_
+                           : QRectF(x(0), lanesTop_, x(map_.width) - x(0), labelsTop_ - lanesTop_);
+  p.setFont(sized(1.15, true));
+  p.setPen(colours::kMuted);
+  p.drawText(where, Qt::AlignCenter | Qt::TextWordWrap, q(map_.message));
+}
+
+}  // namespace ixa
