@@ -2,6 +2,10 @@
 // Timers for a headless event loop (the command-line tool, the tests): each task is posted to the
 // loop once its delay has passed, by a timer thread that waits on a clock, never in the loop.
 // Destroying the poster drops the tasks not yet due.
+//
+// Thread guarantees: the timer thread starts once every member is in place and only posts through
+// `post`; the destructor joins it before any member goes away, so nothing is posted once the
+// destructor returns (`post` must stay callable until then). postDelayed() is thread-safe.
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -27,12 +31,12 @@ class DelayedPoster final {
  private:
   void run();
 
-  PostFn post_;
+  const PostFn post_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::multimap<std::chrono::steady_clock::time_point, Task> due_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::thread thread_;  // last: started after the members above, joined before they go
 };
 
 }  // namespace ixa

@@ -48,112 +48,102 @@ struct PcscNfcTagAccess::Device {
   std::unique_ptr<PcscCard> card;
 };
 
-// Declared last so that they stop first: the monitor feeds the worker, the worker the loop.
-struct PcscNfcTagAccess::Threads {
-  SerialWorker worker;
-  std::unique_ptr<PcscReaderMonitor> monitor;
-};
-
-PcscNfcTagAccess::PcscNfcTagAccess(PostFn post)
-    : post_(std::move(post)), session_(std::make_shared<Session>()),
-      device_(std::make_unique<Device>()) {
-  {
-    // The first picture is taken here, so that isAvailable() is right from the start.
-    const PcscContext probe;
-    const std::vector<std::string> names = probe.readers();
-    serviceUp_ = true;
-    readerPresent_ = !names.empty();
-    readerName_ = names.empty() ? std::string() : names.front();
-    logInfo(names.empty() ? std::string("PC/SC service found, no NFC reader yet")
-                          : "NFC reader: " + readerName_,
-            kTag);
-  }
-  threads_ = std::make_unique<Threads>();
-  Device& device = *device_;
-  threads_->monitor = std::make_unique<PcscReaderMonitor>(
-      [this, &device](const PcscReaderSnapshot& snapshot) {
-        threads_->worker.post([this, &device, snapshot] {
-          const std::weak_ptr<Session> weak = session_;
-          const auto fail = [&](const std::string& error) {
-            const std::uint64_t id = device.session;
-            device.session = 0;
-            device.found = false;
-            device.card.reset();
-            post_([weak, id, error] {
-              const auto session = weak.lock();
-              if (!session || session->id != id) return;
-              session->id = 0;
-              ErrorHandler onError = std::exchange(session->onError, {});
-              session->onDiscovered = {};
-              if (onError) onError(error);
-            });
-          };
-          const PcscReaderSnapshot before = std::exchange(device.readers, snapshot);
-          // What the user sees: the reader in use and whether there is one.
-          std::string name;
-          if (device.card) name = device.card->reader();
-          if (name.empty() && !snapshot.readers.empty()) name = snapshot.readers.front().name;
-          {
-            const std::scoped_lock lock(mutex_);
-            serviceUp_ = snapshot.serviceUp;
-            readerPresent_ = !snapshot.readers.empty();
-            readerName_ = name;
-          }
-          if (before.readers.size() != snapshot.readers.size() ||
-              before.serviceUp != snapshot.serviceUp) {
-            logInfo(!snapshot.serviceUp          ? std::string(kNoService)
-                    : snapshot.readers.empty()   ? std::string(kNoReader)
-                                                 : "NFC reader: " + name,
-                    kTag);
-          }
-          if (!snapshot.serviceUp) {
-            device.context.reset();
-            if (device.session != 0) fail("the PC/SC service stopped");
-            return;
-          }
-          const auto present = [&](const std::string& reader, bool needCard) {
-            for (const auto& r : snapshot.readers) {
-              if (r.name == reader) return !needCard || r.cardPresent;
-            }
-            return false;
-          };
-          if (device.card && !present(device.card->reader(), true)) {
-            logWarning("the tag left the reader " + device.card->reader(), kTag);
-            const bool readerGone = !present(device.card->reader(), false);
-            device.card.reset();
-            if (readerGone && device.session != 0) {
-              fail("the NFC reader was unplugged");
-              return;
-            }
-          }
-          if (device.session != 0 && snapshot.readers.empty()) {
-            fail("the NFC reader was unplugged");
-            return;
-          }
-          discover();
-        });
-      });
+PcscNfcTagAccess::Published PcscNfcTagAccess::probe() {
+  const PcscContext context;
+  const std::vector<std::string> names = context.readers();
+  logInfo(names.empty() ? std::string("PC/SC service found, no NFC reader yet")
+                        : "NFC reader: " + names.front(),
+          kTag);
+  return {true, !names.empty(), names.empty() ? std::string() : names.front()};
 }
 
-PcscNfcTagAccess::~PcscNfcTagAccess() {
-  threads_.reset();  // joins the monitor, then the worker: nothing runs on device_ after this
+PcscNfcTagAccess::PcscNfcTagAccess(PostFn post)
+    : post_(std::move(post)),
+      session_(std::make_shared<Session>()),
+      published_(probe()),
+      device_(std::make_unique<Device>()),
+      monitor_([this](const PcscReaderSnapshot& snapshot) {
+        worker_.post([this, snapshot] { readersChanged(snapshot); });
+      }) {}
+
+// The members' order does the work: the monitor is joined first (it posts to the worker), then the
+// worker (it touches the device, the published values and the session), then the rest.
+PcscNfcTagAccess::~PcscNfcTagAccess() = default;
+
+void PcscNfcTagAccess::failSession(const std::string& error) {
+  Device& device = *device_;
+  const std::uint64_t id = std::exchange(device.session, 0);
+  device.found = false;
+  device.card.reset();
+  post_([weak = std::weak_ptr<Session>(session_), id, error] {
+    const auto session = weak.lock();
+    if (!session || session->id != id) return;
+    session->id = 0;
+    ErrorHandler onError = std::exchange(session->onError, {});
+    session->onDiscovered = {};
+    if (onError) onError(error);
+  });
+}
+
+void PcscNfcTagAccess::readersChanged(const PcscReaderSnapshot& snapshot) {
+  Device& device = *device_;
+  const PcscReaderSnapshot before = std::exchange(device.readers, snapshot);
+  // What the user sees: the reader in use and whether there is one.
+  std::string name;
+  if (device.card) name = device.card->reader();
+  if (name.empty() && !snapshot.readers.empty()) name = snapshot.readers.front().name;
+  {
+    const std::scoped_lock lock(mutex_);
+    published_ = {snapshot.serviceUp, !snapshot.readers.empty(), name};
+  }
+  if (before.readers.size() != snapshot.readers.size() || before.serviceUp != snapshot.serviceUp) {
+    logInfo(!snapshot.serviceUp        ? std::string(kNoService)
+            : snapshot.readers.empty() ? std::string(kNoReader)
+                                       : "NFC reader: " + name,
+            kTag);
+  }
+  if (!snapshot.serviceUp) {
+    device.context.reset();
+    if (device.session != 0) failSession("the PC/SC service stopped");
+    return;
+  }
+  const auto present = [&](const std::string& reader, bool needCard) {
+    for (const auto& r : snapshot.readers) {
+      if (r.name == reader) return !needCard || r.cardPresent;
+    }
+    return false;
+  };
+  if (device.card && !present(device.card->reader(), true)) {
+    logWarning("the tag left the reader " + device.card->reader(), kTag);
+    const bool readerGone = !present(device.card->reader(), false);
+    device.card.reset();
+    if (readerGone && device.session != 0) {
+      failSession("the NFC reader was unplugged");
+      return;
+    }
+  }
+  if (device.session != 0 && snapshot.readers.empty()) {
+    failSession("the NFC reader was unplugged");
+    return;
+  }
+  discover();
 }
 
 bool PcscNfcTagAccess::isAvailable() const {
   const std::scoped_lock lock(mutex_);
-  return serviceUp_ && readerPresent_;
+  return published_.serviceUp && published_.readerPresent;
 }
 
 std::string PcscNfcTagAccess::unavailableReason() const {
   const std::scoped_lock lock(mutex_);
-  if (!serviceUp_) return kNoService;
-  if (!readerPresent_) return kNoReader;
+  if (!published_.serviceUp) return kNoService;
+  if (!published_.readerPresent) return kNoReader;
   return {};
 }
 
 std::string PcscNfcTagAccess::readerName() const {
   const std::scoped_lock lock(mutex_);
-  return readerName_;
+  return published_.readerName;
 }
 
 void PcscNfcTagAccess::startSession(const std::string& alertText, DiscoveryHandler onDiscovered,
@@ -165,7 +155,7 @@ void PcscNfcTagAccess::startSession(const std::string& alertText, DiscoveryHandl
   *session_ = {id, std::move(onDiscovered), std::move(onError)};
   logInfo("waiting for a tag on " + readerName() + (alertText.empty() ? "" : ": " + alertText),
           kTag);
-  threads_->worker.post([this, id] {
+  worker_.post([this, id] {
     Device& device = *device_;
     device.card.reset();
     device.session = id;
@@ -180,7 +170,7 @@ void PcscNfcTagAccess::stopSession(const NfcStopMessage& message) {
   session_->onDiscovered = {};
   session_->onError = {};
   logInfo(stopText(message), kTag);
-  threads_->worker.post([this, id] {
+  worker_.post([this, id] {
     Device& device = *device_;
     if (device.session != id) return;
     device.session = 0;
@@ -191,7 +181,7 @@ void PcscNfcTagAccess::stopSession(const NfcStopMessage& message) {
 
 void PcscNfcTagAccess::readNfcRaw(std::size_t count, ReadHandler done) {
   const std::uint64_t id = session_->id;
-  threads_->worker.post([this, id, count, done = std::move(done)]() mutable {
+  worker_.post([this, id, count, done = std::move(done)]() mutable {
     Device& device = *device_;
     std::vector<std::uint8_t> bytes;
     if (id == 0 || device.session != id || !device.found || !device.card) {
@@ -214,7 +204,7 @@ void PcscNfcTagAccess::readNfcRaw(std::size_t count, ReadHandler done) {
 
 void PcscNfcTagAccess::writeNfcRaw(std::vector<std::uint8_t> frame, WriteHandler done) {
   const std::uint64_t id = session_->id;
-  threads_->worker.post([this, id, frame = std::move(frame), done = std::move(done)]() mutable {
+  worker_.post([this, id, frame = std::move(frame), done = std::move(done)]() mutable {
     Device& device = *device_;
     bool written = false;
     const std::string what = "writing " + std::to_string(frame.size()) + " bytes";
@@ -279,12 +269,10 @@ void PcscNfcTagAccess::discover() {
   device.found = true;
   {
     const std::scoped_lock lock(mutex_);
-    readerName_ = withCard->name;
+    published_.readerName = withCard->name;
   }
   logSuccess("tag found: " + tag.data, kTag);
-  const std::uint64_t id = device.session;
-  const std::weak_ptr<Session> weak = session_;
-  post_([weak, id, tag = std::move(tag)] {
+  post_([weak = std::weak_ptr<Session>(session_), id = device.session, tag = std::move(tag)] {
     const auto session = weak.lock();
     if (!session || session->id != id) return;
     DiscoveryHandler onDiscovered = std::exchange(session->onDiscovered, {});

@@ -14,12 +14,26 @@
 // - the session fails (error handler) when its reader is unplugged or the PC/SC service stops;
 // - readers plugged in later are picked up; isAvailable() answers whether one is present now.
 // Log lines carry the unit tag "pcsc_nfc".
+//
+// Thread guarantees:
+// - two threads of its own: the reader monitor's, which only posts each change to the worker, and
+//   the worker, which alone touches the card and the worker-side state and posts results through
+//   `post`; both start once everything they touch is in place (a failing constructor starts none);
+// - the destructor stops and joins the monitor first, then the worker (which drops the tasks not
+//   yet begun), and only then lets the state they touch go; both are members that nothing resets,
+//   so no callback reaches through a member that teardown clears;
+// - after the destructor returns nothing more is posted through `post`, which must stay callable
+//   until then; a handler of a session that was stopped or replaced is never called;
+// - the tag access calls (start, stop, read, write) belong to the loop `post` runs on;
+//   isAvailable(), unavailableReason() and readerName() are safe from any thread.
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "nfc/nfc_tag_access.h"
+#include "platform/nfc/pcsc_reader_monitor.h"
+#include "platform/nfc/serial_worker.h"
 #include "utils/event_loop.h"
 
 namespace ixa {
@@ -48,20 +62,32 @@ class PcscNfcTagAccess final : public NfcTagAccess {
  private:
   struct Session;
   struct Device;
-  struct Threads;
+  // What the user is shown about the readers; guarded by mutex_.
+  struct Published {
+    bool serviceUp = false;
+    bool readerPresent = false;
+    std::string readerName;
+  };
 
+  // The first picture, taken before any thread starts. Throws PcscError without a service.
+  static Published probe();
+  // Worker thread: a change the monitor saw.
+  void readersChanged(const PcscReaderSnapshot& snapshot);
+  // Worker thread: the open session fails with `error`.
+  void failSession(const std::string& error);
   // Worker thread: the open session takes the first card present.
   void discover();
 
-  PostFn post_;
-  std::shared_ptr<Session> session_;  // event-loop side
-  mutable std::mutex mutex_;         // guards the three published values below
-  bool serviceUp_ = false;
-  bool readerPresent_ = false;
-  std::string readerName_;
-  std::uint64_t lastSession_ = 0;
-  std::unique_ptr<Device> device_;  // worker side
-  std::unique_ptr<Threads> threads_;
+  // Declared in the order they may be used by the threads below, which are declared last so that
+  // they stop (monitor first, then the worker) before anything they touch goes away.
+  const PostFn post_;
+  const std::shared_ptr<Session> session_;  // event-loop side
+  mutable std::mutex mutex_;
+  Published published_;
+  std::uint64_t lastSession_ = 0;         // event-loop side
+  const std::unique_ptr<Device> device_;  // worker side
+  SerialWorker worker_;
+  PcscReaderMonitor monitor_;  // feeds the worker
 };
 
 }  // namespace ixa

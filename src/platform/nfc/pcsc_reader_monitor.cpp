@@ -17,9 +17,8 @@ constexpr DWORD kWaitSliceMs = 500;
 
 }  // namespace
 
-PcscReaderMonitor::PcscReaderMonitor(Listener listener) : listener_(std::move(listener)) {
-  thread_ = std::thread([this] { run(); });
-}
+PcscReaderMonitor::PcscReaderMonitor(Listener listener)
+    : listener_(std::move(listener)), thread_([this] { run(); }) {}
 
 PcscReaderMonitor::~PcscReaderMonitor() {
   {
@@ -88,6 +87,11 @@ void PcscReaderMonitor::follow(PcscContext& context) {
       states = std::move(next);
       relist = false;
       if (names.empty()) report({true, {}});
+    }
+    {
+      // A stop that comes from here on cancels the wait or is seen after its slice.
+      const std::scoped_lock lock(mutex_);
+      if (stopping_) return;
     }
     const LONG rv = SCardGetStatusChange(context.handle(), kWaitSliceMs, states.data(),
                                          static_cast<DWORD>(states.size()));

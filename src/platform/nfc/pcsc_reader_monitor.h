@@ -3,6 +3,12 @@
 // SCardGetStatusChange on every reader and on the plug-and-play notification pseudo-reader, and
 // reports each change as a snapshot. When the service is absent or stops it reports so and tries
 // again every second. Nothing here blocks the caller's thread.
+//
+// Thread guarantees: the thread starts once every member is in place; the listener is called on
+// it only, one call at a time, and never again once the destructor returns: the destructor wakes
+// the thread (cancelling the wait in progress) and joins it before any member goes away. The
+// listener must therefore not destroy the monitor, and whatever it touches must outlive the
+// monitor.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -46,14 +52,14 @@ class PcscReaderMonitor final {
   void follow(PcscContext& context);
   void report(const PcscReaderSnapshot& snapshot);
 
-  Listener listener_;
+  const Listener listener_;
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
   PcscContext* context_ = nullptr;  // the context being waited on, for cancel
   PcscReaderSnapshot last_;
   bool reported_ = false;
-  std::thread thread_;
+  std::thread thread_;  // last: started after the members above, joined before they go
 };
 
 }  // namespace ixa

@@ -1,5 +1,7 @@
 #include "platform/nfc/serial_worker.h"
 
+#include <utility>
+
 namespace ixa {
 
 SerialWorker::SerialWorker() : thread_([this] { run(); }) {}
@@ -8,10 +10,15 @@ SerialWorker::~SerialWorker() {
   {
     const std::scoped_lock lock(mutex_);
     stopping_ = true;
-    tasks_.clear();
   }
   wake_.notify_all();
   thread_.join();
+  // Dropped once the thread is gone and outside the lock: a capture's destructor may post.
+  std::deque<std::function<void()>> dropped;
+  {
+    const std::scoped_lock lock(mutex_);
+    dropped.swap(tasks_);
+  }
 }
 
 void SerialWorker::post(std::function<void()> task) {
@@ -32,6 +39,7 @@ void SerialWorker::run() {
     tasks_.pop_front();
     lock.unlock();
     task();
+    task = nullptr;  // its captures go on this thread, outside the lock
     lock.lock();
   }
 }

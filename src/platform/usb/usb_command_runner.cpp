@@ -59,8 +59,7 @@ void UsbCommandRunner::orvUsbDoSomething(std::int64_t deviceId, const OrvUsbCmd&
     deliver(post, done, {});
     return;
   }
-  auto job = [this, target = std::move(*target), command, data = std::move(data),
-              post = std::move(post), done = std::move(done)] {
+  auto job = [this, target = std::move(*target), command, data = std::move(data), post, done] {
     UsbCommandResult result;
     try {
       const std::unique_ptr<UsbTransport> transport = makeTransport_();
@@ -73,10 +72,15 @@ void UsbCommandRunner::orvUsbDoSomething(std::int64_t deviceId, const OrvUsbCmd&
     deliver(post, done, std::move(result));
   };
   {
-    const std::scoped_lock lock(mutex_);
-    jobs_.push_back(std::move(job));
+    std::unique_lock lock(mutex_);
+    if (!stopping_) {
+      jobs_.push_back(std::move(job));
+      lock.unlock();
+      wake_.notify_one();
+      return;
+    }
   }
-  wake_.notify_one();
+  deliver(post, done, failure(command, "the USB link is shutting down"));
 }
 
 void UsbCommandRunner::workerLoop() {

@@ -7,7 +7,13 @@
 // - commands run one at a time, in the order they were started, on one worker thread;
 // - every call ends with exactly one call of `done`, through `post` (so on the caller's loop):
 //   a failure of finding, opening or configuring the device comes as UsbCommandResult::error;
-// - destroying the runner waits for the command in progress and the queued ones.
+// - destroying the runner waits for the command in progress and the queued ones, then joins the
+//   worker before any member goes away; a command started once the destructor has begun is not
+//   queued: it ends at once with UsbCommandResult::error;
+// - the worker is the only thread; it starts once every member is in place and touches nothing
+//   of the runner's but its queue and the transport factory. Each `post` given to a command must
+//   stay callable until that command's `done` was posted (the process-wide runner lives until the
+//   end of the process: give it a `post` that drops tasks whose loop is gone, like qtPoster).
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -52,12 +58,12 @@ class UsbCommandRunner final {
  private:
   void workerLoop();
 
-  TransportFactory makeTransport_;
+  const TransportFactory makeTransport_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> jobs_;
   bool stopping_ = false;
-  std::thread worker_;
+  std::thread worker_;  // last: started after the members above, joined before they go
 };
 
 // The seam of the USB flows over `runner`: results come back through `post`.

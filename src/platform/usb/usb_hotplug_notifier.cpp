@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -16,8 +18,25 @@
 
 namespace ixa {
 
+namespace {
+
+// The watches whose callback is registered. libusb may run a callback on any thread that handles
+// its events (a synchronous transfer does too) and may still be running one when the
+// deregistration returns, so a callback first checks here, under the lock, that its watch stands.
+std::mutex& liveWatchesMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::set<const void*>& liveWatches() {
+  static std::set<const void*> watches;
+  return watches;
+}
+
+}  // namespace
+
 // libusb's hot-plug callback plus a thread that runs libusb's event handling, which is where the
-// callbacks come from. The callback only hands the event over to the notifier's thread.
+// callbacks come from. The callback only hands the event over to the notifier's thread; it never
+// runs once the watch's destructor has returned, and the destructor joins the thread.
 class UsbHotplugNotifier::LibusbWatch {
  public:
   // Throws nothing; registered() tells whether libusb accepted the callback.
@@ -28,12 +47,21 @@ class UsbHotplugNotifier::LibusbWatch {
                       nullptr, events, LIBUSB_HOTPLUG_NO_FLAGS, LIBUSB_HOTPLUG_MATCH_ANY,
                       LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, &LibusbWatch::onEvent,
                       this, &handle_) == LIBUSB_SUCCESS;
-    if (registered_) thread_ = std::thread([this] { run(); });
+    if (!registered_) return;
+    {
+      const std::scoped_lock lock(liveWatchesMutex());
+      liveWatches().insert(this);
+    }
+    thread_ = std::thread([this] { run(); });
   }
   ~LibusbWatch() {
     if (!registered_) return;
     stop_ = true;
     libusb_hotplug_deregister_callback(nullptr, handle_);
+    {
+      const std::scoped_lock lock(liveWatchesMutex());
+      liveWatches().erase(this);
+    }
     thread_.join();
   }
   LibusbWatch(const LibusbWatch&) = delete;
@@ -52,6 +80,8 @@ class UsbHotplugNotifier::LibusbWatch {
 
   static int LIBUSB_CALL onEvent(libusb_context*, libusb_device* device, libusb_hotplug_event event,
                                  void* self) {
+    const std::scoped_lock lock(liveWatchesMutex());
+    if (liveWatches().count(self) == 0) return 0;  // its watch is gone (being deregistered)
     auto* watch = static_cast<LibusbWatch*>(self);
     UsbHotplugEvent reported;
     reported.kind = event == LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED ? UsbHotplugKind::Added
@@ -62,18 +92,19 @@ class UsbHotplugNotifier::LibusbWatch {
       reported.vendorId = descriptor.idVendor;
       reported.productId = descriptor.idProduct;
     }
-    // Dropped by Qt if the notifier is gone before the event is delivered.
+    // The owner outlives its watch; Qt drops the event if the owner is gone before it is
+    // delivered.
     UsbHotplugNotifier* owner = watch->owner_;
     QMetaObject::invokeMethod(
         owner, [owner, reported] { owner->publish(reported); }, Qt::QueuedConnection);
     return 0;  // stay registered
   }
 
-  UsbHotplugNotifier* owner_;
+  UsbHotplugNotifier* const owner_;
   libusb_hotplug_callback_handle handle_ = 0;
   bool registered_ = false;
   std::atomic<bool> stop_{false};
-  std::thread thread_;
+  std::thread thread_;  // last: started after the members above, joined before they go
 };
 
 UsbHotplugNotifier::UsbHotplugNotifier(Source source, std::chrono::milliseconds pollInterval,
@@ -93,6 +124,8 @@ UsbHotplugNotifier::UsbHotplugNotifier(Source source, std::chrono::milliseconds 
   }
 }
 
+// The watch is the last member, so it goes first: its thread is joined and its callback silenced
+// while the rest of the notifier still stands.
 UsbHotplugNotifier::~UsbHotplugNotifier() = default;
 
 UsbHotplugNotifier& UsbHotplugNotifier::instance() {

@@ -5,6 +5,12 @@
 // fresh enumeration with the previous one at a fixed interval. Either way usbEvent is emitted on
 // the thread that owns the notifier, once per device added or removed, and lastEvent() holds the
 // latest event. Two identical events in a row may be reported once.
+//
+// Thread guarantees: with libusb's hot-plug API the notifier owns one thread, which handles
+// libusb's events; the callback (on that thread or on any other that handles libusb's events)
+// only queues the event to the notifier's thread. The destructor silences the callback and joins
+// the thread before any other member goes away; an event still queued then is dropped with the
+// notifier. Everything else, the polling included, runs on the notifier's thread.
 #include <QObject>
 #include <chrono>
 #include <memory>
@@ -46,10 +52,10 @@ class UsbHotplugNotifier final : public QObject {
   void publish(const UsbHotplugEvent& event);
   void poll();
 
-  std::unique_ptr<LibusbWatch> watch_;
   QTimer* timer_ = nullptr;
   std::vector<UsbDeviceRecord> snapshot_;
   std::optional<UsbHotplugEvent> last_;
+  std::unique_ptr<LibusbWatch> watch_;  // last, so that its thread stops first
 };
 
 }  // namespace ixa

@@ -223,6 +223,26 @@ TEST_F(UsbCommandSimTest, ListsRebuiltWhileATransferRunsDoNotDisturbIt) {
   EXPECT_EQ(result->bytes, paddedImage(programmer.memory()));
 }
 
+TEST_F(UsbCommandSimTest, EndingTheRunnerFinishesEveryStartedCommandOnce) {
+  SimulatedProgrammer programmer({.productId = kPid});
+  programmer.setMemory(patternMemory(4));
+  registerModel(kPid);
+  constexpr int kCommands = 3;
+  std::vector<int> ends(kCommands, 0);
+  {
+    UsbCommandRunner runner;
+    for (int i = 0; i < kCommands; ++i) {
+      runner.orvUsbDoSomething(kPid, usbCmdReadCfg(), {0}, loop.poster(),
+                               [&ends, i](UsbCommandResult r) {
+                                 EXPECT_FALSE(r.failed()) << *r.error;
+                                 ++ends[static_cast<std::size_t>(i)];
+                               });
+    }
+  }  // waits for the command in progress and the queued ones
+  loop.runUntilIdle();
+  EXPECT_EQ(ends, std::vector<int>(kCommands, 1));
+}
+
 TEST_F(UsbCommandSimTest, UnknownProgrammerFailsWithoutTouchingTheBus) {
   SimulatedProgrammer programmer({.productId = kPid});
   registerModel(kPid);

@@ -86,6 +86,37 @@ TEST_P(UsbHotplugSimTest, PlugUnplugAndReplugUpdateTheAttachFlags) {
   EXPECT_TRUE(processEventsUntil(attached));
 }
 
+// The notifier's end while libusb reports plugs and unplugs: its event thread is joined and its
+// callback silenced before the notifier goes, and the events still queued are dropped with it.
+TEST_P(UsbHotplugSimTest, EndsWhileTheBusChanges) {
+  OrvUsbInitialize();
+  SimulatedProgrammer programmer({.productId = kPid});
+  for (int round = 0; round < 20; ++round) {
+    int events = 0;
+    {
+      UsbHotplugNotifier notifier(GetParam(), std::chrono::milliseconds(5));
+      QObject::connect(&notifier, &UsbHotplugNotifier::usbEvent, [&] { ++events; });
+      if (round % 2 == 0) {
+        programmer.unplug(false);
+        programmer.replug(false);
+      } else {
+        programmer.unplug();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, round);
+        programmer.replug(false);
+      }
+    }
+    const int atTheEnd = events;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(events, atTheEnd) << "an event of a notifier that is gone was delivered";
+  }
+  // A notifier afterwards hears the bus as ever.
+  UsbHotplugNotifier notifier(GetParam(), std::chrono::milliseconds(50));
+  bool heard = false;
+  QObject::connect(&notifier, &UsbHotplugNotifier::usbEvent, [&] { heard = true; });
+  programmer.unplug();
+  EXPECT_TRUE(processEventsUntil([&] { return heard; }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, UsbHotplugSimTest,
                          testing::Values(UsbHotplugNotifier::Source::Automatic,
                                          UsbHotplugNotifier::Source::Polling),
