@@ -129,4 +129,7 @@
   X(clear)                    \
   X(discardtitle)             \
   X(discardmessage)           \
-  X(noplan)
+  X(noplan)                   \
+  X(usb_unavailable)          \
+  X(collaudo_settings_invalid) \
+  X(unexpected_error)
