@@ -1,27 +1,51 @@
 // The yardstick of bench_startup: a minimal Qt Widgets window, built like ixa-usb (same
-// compiler flags, same Qt), that shows one label, saves itself as a PNG once drawn and exits.
+// compiler flags, same Qt), that shows one label, saves itself as a PNG once painted and exits.
+// It waits for its first paint as ixa-usb does (an event, no timer).
 // Usage: startup_minimal_window --screenshot FILE
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QTimer>
+
+namespace {
+
+// Saves the window once its first paint pass is over, then ends the loop.
+class FirstPaint final : public QObject {
+ public:
+  FirstPaint(QMainWindow& window, QString path) : window_(window), path_(std::move(path)) {
+    window.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] { QApplication::exit(window_.grab().save(path_, "PNG") ? 0 : 1); },
+          Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QMainWindow& window_;
+  QString path_;
+  bool seen_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QStringList args = QApplication::arguments();
   const int at = static_cast<int>(args.indexOf(QStringLiteral("--screenshot")));
   if (at < 0 || at + 1 >= args.size()) return 2;
-  const QString path = args.at(at + 1);
   QMainWindow window;
   window.setCentralWidget(new QLabel(QStringLiteral("Home"), &window));
   window.resize(1024, 768);
+  FirstPaint paint(window, args.at(at + 1));
   window.show();
-  int code = 0;
-  // Two loop turns after show, as ixa-usb waits for its page to settle before grabbing.
-  QTimer::singleShot(50, &window, [&] {
-    code = window.grab().save(path, "PNG") ? 0 : 1;
-    QApplication::exit(code);
-  });
   return QApplication::exec();
 }

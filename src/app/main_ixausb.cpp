@@ -2,7 +2,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "devices_browser/catalogue_pages.h"
@@ -13,6 +15,7 @@
 #include "platform/usb/demo_launcher.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "ui/app/app.h"
+#include "ui/app/guarded_application.h"
 #include "ui/app/program_options.h"
 #include "ui/app/qt_translations.h"
 #include "ui/app/screenshot.h"
@@ -22,10 +25,13 @@
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 #include "utils/global_var.h"
+#include "usb/usb_utils.h"
 
 namespace {
 
 constexpr const char* kTag = "main IXA USB";
+// How long --screenshot, --load and --open wait for the page at most: a script never hangs.
+constexpr std::chrono::seconds kStartupTimeout(15);
 
 int fail(int code, const std::string& message) {
   std::fprintf(stderr, "ixa-usb: %s\n", message.c_str());
@@ -44,9 +50,35 @@ std::string routeStartTitle(const std::string& route) {
   return ixa::routeTitle(ixa::homeRouteArgs(ixa::FlavorDefaults()));
 }
 
+// --help and --version need no display: they are answered with a QCoreApplication.
+int printHelpOrVersion(int argc, char** argv) {
+  QCoreApplication core(argc, argv);
+  QCoreApplication::setApplicationName("ixa-usb");
+  QCoreApplication::setApplicationVersion(fromView(ixa::kAppVersion));
+  const ixa::ui::ParsedOptions parsed = ixa::ui::parseProgramOptions(QCoreApplication::arguments());
+  if (parsed.exitCode != 0) return fail(parsed.exitCode, parsed.message + " (see --help)");
+  std::fputs(parsed.message.c_str(), stdout);
+  std::fputs("\n", stdout);
+  return 0;
+}
+
+// --screenshot: the picture of what the window shows once the top page settled and was painted;
+// exits 0, or 1 when the picture or what it shows is a failure.
+void takeScreenshotAndExit(ixa::ui::App& window, const std::string& path, int exitCode) {
+  ixa::ui::saveScreenshotWhenSettled(
+      window, QString::fromStdString(path), kStartupTimeout,
+      [exitCode](bool ok, const QString& message) {
+        if (!ok) {
+          std::fprintf(stderr, "ixa-usb: screenshot: %s\n", message.toLocal8Bit().constData());
+        }
+        QApplication::exit(ok ? exitCode : 1);
+      });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (ixa::ui::asksForHelpOrVersion(argc, argv)) return printHelpOrVersion(argc, argv);
   // --demo hands this process over to the demo host before anything starts libusb.
   try {
     ixa::demo::restartAsDemoIfAsked(argc, argv);
@@ -54,7 +86,7 @@ int main(int argc, char** argv) {
     return fail(1, std::string("cannot start the demo: ") + e.what());
   }
   // 1. The toolkit first, so platform services are usable before the first frame.
-  QApplication app(argc, argv);
+  ixa::ui::GuardedApplication app(argc, argv);
   QApplication::setApplicationName("ixa-usb");
   QApplication::setApplicationVersion(fromView(ixa::kAppVersion));
   QGuiApplication::setDesktopFileName(fromView(ixa::kAppId));
@@ -68,17 +100,17 @@ int main(int argc, char** argv) {
   }
   const ixa::ui::ProgramOptions& options = *parsed.options;
 
-  const auto root = ixa::findAssetRoot(QApplication::applicationDirPath().toStdString());
-  if (!root) {
-    const QString text = QStringLiteral(
-        "The asset folder was not found next to the program (assets/configs). "
-        "Set IXA_ASSET_ROOT to the folder that holds it.");
-    ixa::logError(text.toStdString(), kTag);
-    if (options.screenshot) return fail(1, text.toStdString());
-    QMessageBox::critical(nullptr, QStringLiteral("IXA USB"), text);
+  // An IXA_ASSET_ROOT that holds no assets is the user's mistake: said, never passed over.
+  const ixa::AssetRootSearch assets =
+      ixa::locateAssetRoot(QApplication::applicationDirPath().toStdString());
+  if (!assets.root) {
+    if (std::getenv("IXA_ASSET_ROOT") != nullptr) return fail(2, assets.problem);
+    ixa::logError(assets.problem, kTag);
+    if (options.screenshot) return fail(1, assets.problem);
+    QMessageBox::critical(nullptr, QStringLiteral("IXA USB"), QString::fromStdString(assets.problem));
     return 1;
   }
-  ixa::setAssetRoot(*root);
+  ixa::setAssetRoot(*assets.root);
 
   // 2. Language from the operating system, also for Qt's own texts.
   const ixa::AppLocale locale = ixa::LocaleSettings::useDeviceLocale();
@@ -126,36 +158,25 @@ int main(int argc, char** argv) {
     context.openChooser =
         std::make_shared<ixa::ui::PresetOpenChooser>(*options.load, context.openChooser);
   ixa::ui::App window(std::move(context));
+  app.setAlertHost(&window);
   ixa::ui::installNfcDemoShortcut(window);
   window.start(route, args);
+  if (const auto& why = ixa::usbUnavailableReason()) {
+    window.showNotice(QString::fromStdString(ixa::t().usb_unavailable() + ": " + *why));
+  }
   window.show();
 
-  const auto takeScreenshot = [&window, &options] {
-    if (!options.screenshot) return;
-    ixa::ui::saveScreenshotWhenSettled(window, QString::fromStdString(*options.screenshot),
-                                       std::chrono::seconds(20),
-                                       [](bool ok, const QString& message) {
-                                         if (!ok) {
-                                           std::fprintf(stderr, "ixa-usb: screenshot failed: %s\n",
-                                                        message.toLocal8Bit().constData());
-                                         }
-                                         QApplication::exit(ok ? 0 : 1);
-                                       });
-  };
-  // --load and --open: the configuration and the detail screen first, then the screenshot.
+  // --load and --open: the configuration and the detail screen first, then the screenshot. A
+  // refused configuration is pictured with its error shown, and the program exits 1.
   if (options.open || options.load) {
     ixa::ui::prepareEditorWhenSettled(
-        window, options.load.has_value(), options.open, std::chrono::seconds(20),
-        [&takeScreenshot, &options](bool ok, const QString& message) {
-          if (!ok) {
-            std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
-            if (options.screenshot) QApplication::exit(1);
-            return;
-          }
-          takeScreenshot();
+        window, options.load.has_value(), options.open, kStartupTimeout,
+        [&window, &options](bool ok, const QString& message) {
+          if (!ok) std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
+          if (options.screenshot) takeScreenshotAndExit(window, *options.screenshot, ok ? 0 : 1);
         });
-  } else {
-    takeScreenshot();
+  } else if (options.screenshot) {
+    takeScreenshotAndExit(window, *options.screenshot, 0);
   }
   return QApplication::exec();
 }

@@ -23,6 +23,7 @@
 #include "platform/usb/usb_command_runner.h"
 #include "usb/orv_usb_cmd.h"
 #include "usb/usb_command.h"
+#include "usb/usb_error.h"
 #include "usb/usb_utils.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
@@ -68,8 +69,19 @@ std::string catalogueName(std::int64_t id) {
   return std::to_string(id);
 }
 
+// Starts libusb; a USB stack that cannot start (the process may not open the bus) ends the
+// command with libusb's reason.
+void requireUsb() {
+  try {
+    ixa::libusbEnumerator().initialize();
+  } catch (const ixa::UsbError& e) {
+    throw dsptool::ToolError(std::string("USB unavailable: ") + e.what());
+  }
+}
+
 // Enumerates and registers the model the way the catalogue browser does; fails unless attached.
 void registerProgrammer(std::int64_t id) {
+  requireUsb();
   ixa::OrvUsbInitialize();
   ixa::OrvDeviceUsb entry{catalogueName(id), ixa::kOrvUsbVendorId, id, false};
   entry.attached = ixa::orvUsbCheckIfAttached(entry);
@@ -151,8 +163,8 @@ FlowRun flowRun(const dsptool::Args& args) {
 }
 
 int runList() {
+  requireUsb();
   ixa::UsbEnumerator& enumerator = ixa::libusbEnumerator();
-  enumerator.initialize();
   for (const ixa::UsbDeviceRecord& record : enumerator.enumerate()) {
     std::cout << record.toString() << '\n';
   }

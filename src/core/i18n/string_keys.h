@@ -145,4 +145,7 @@
   X(mapoverlap)               \
   X(mapltebl)                 \
   X(mapchannel)               \
-  X(mappassedby)
+  X(mappassedby)              \
+  X(usb_unavailable)          \
+  X(collaudo_settings_invalid)\
+  X(unexpected_error)

@@ -37,6 +37,11 @@ std::optional<std::vector<UsbDeviceRecord>>& usbDeviceList() {
   return list;
 }
 
+std::optional<std::string>& usbUnavailableReason() {
+  static std::optional<std::string> reason;
+  return reason;
+}
+
 std::map<std::string, UsbDeviceRecord>& usbAttachedList() {
   static std::map<std::string, UsbDeviceRecord> table;
   return table;
@@ -53,6 +58,13 @@ void OrvUsbInitialize(UsbEnumerator& enumerator) {
     if (usbAttachedList().empty()) logWarning("no devices attached", kTag);
     try {
       enumerator.initialize();
+    } catch (const UsbError& e) {
+      usbUnavailableReason() = e.what();
+      logError(std::string("USB unavailable: ") + e.what(), kTag);
+      return;
+    }
+    usbUnavailableReason().reset();
+    try {
       usbDeviceList() = enumerator.enumerate();
       if (usbDeviceList()->empty()) {
         logWarning("[OrvUsbInitialize] no USB devices attached", kTag);

@@ -27,8 +27,13 @@ std::map<std::string, UsbDeviceRecord>& usbAttachedList();
 std::vector<OrvDeviceUsb>& orvDeviceUsbList();
 
 // Start-up of the USB link: starts the library and stores the first enumeration. Logs every
-// failure (unit "usb_utils") and never throws.
+// failure (unit "usb_utils") and never throws. A library that cannot start (the process may not
+// open the bus) leaves usbDeviceList absent and its reason in usbUnavailableReason.
 void OrvUsbInitialize(UsbEnumerator& enumerator);
+
+// Why the USB library could not start, in the library's words; absent while USB works. While it
+// is set, no device is listed and every attach test answers false.
+std::optional<std::string>& usbUnavailableReason();
 
 // Is a device with vendor 0x04D8 and the entry's product id in usbDeviceList? Logs the answer.
 // Leaves the entry unchanged; callers store the answer in `attached`.

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string>
 
+#include "usb/usb_error.h"
 #include "usb/usb_utils.h"
 
 namespace ixa {
@@ -16,10 +17,19 @@ int libusbInitDefaultContext() {
   return result;
 }
 
-void LibusbEnumerator::initialize() { (void)libusbInitDefaultContext(); }
+std::string libusbStartFailure(int code) {
+  return std::string(libusb_strerror(code)) + " (" + libusb_error_name(code) + ")";
+}
+
+void LibusbEnumerator::initialize() {
+  if (const int code = libusbInitDefaultContext(); code != LIBUSB_SUCCESS) {
+    throw UsbError(libusbStartFailure(code));
+  }
+}
 
 std::vector<UsbDeviceRecord> LibusbEnumerator::enumerate() {
-  (void)libusbInitDefaultContext();
+  // Without a started default context every libusb call would dereference a null one.
+  if (libusbInitDefaultContext() != LIBUSB_SUCCESS) return {};
   libusb_device** devices = nullptr;
   const ssize_t count = libusb_get_device_list(nullptr, &devices);
   if (count < 0) return {};

@@ -34,6 +34,7 @@ LibusbTransport::~LibusbTransport() { close(); }
 
 UsbOpenOutcome LibusbTransport::open(std::uint16_t vendorId, std::uint16_t productId) {
   close();
+  if (libusbInitDefaultContext() != LIBUSB_SUCCESS) return UsbOpenOutcome::Failed;
   libusb_device** devices = nullptr;
   const ssize_t count = libusb_get_device_list(nullptr, &devices);
   if (count < 0) return UsbOpenOutcome::Failed;

@@ -110,7 +110,8 @@ class UsbHotplugNotifier::LibusbWatch {
 UsbHotplugNotifier::UsbHotplugNotifier(Source source, std::chrono::milliseconds pollInterval,
                                        QObject* parent)
     : QObject(parent) {
-  (void)libusbInitDefaultContext();
+  // A libusb that cannot start reports nothing, ever (the start-up logged why).
+  if (libusbInitDefaultContext() != LIBUSB_SUCCESS) return;
   if (source == Source::Automatic && libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0) {
     auto watch = std::make_unique<LibusbWatch>(this);
     if (watch->registered()) watch_ = std::move(watch);

@@ -44,13 +44,22 @@ int main(int argc, char** argv) {
     if (!root) throw std::runtime_error("the asset folder was not found next to " + dir.string());
     ixa::setAssetRoot(*root);
 
-    // The orders and the program's end arrive as signals, taken one at a time below.
+    // The orders and the program's end arrive as signals, taken one at a time below. The
+    // signals that would end the host are passed on to the program instead, so that the host
+    // outlives it and removes the simulated bus's folder.
     sigset_t watched;
     sigemptyset(&watched);
-    for (const int s : {SIGUSR1, SIGUSR2, SIGCHLD, SIGINT, SIGTERM}) sigaddset(&watched, s);
+    for (const int s : {SIGUSR1, SIGUSR2, SIGCHLD, SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      sigaddset(&watched, s);
     pthread_sigmask(SIG_BLOCK, &watched, nullptr);
 
-    ixa::sim::SimulatedUsbBus::instance();
+    ixa::sim::SimulatedUsbBus& bus = ixa::sim::SimulatedUsbBus::instance();
+    // However the program ends (closed, stopped by a signal, crashed), the host gets here:
+    // the programmer goes first, then the testbed with its temporary folder.
+    struct TestbedRemoval {
+      ixa::sim::SimulatedUsbBus& bus;
+      ~TestbedRemoval() { bus.removeTestbed(); }
+    } removal{bus};
     ixa::sim::SimulatedProgrammer programmer(
         {.productId = static_cast<std::uint16_t>(ixa::sim::kDemoModel)});
     programmer.setMemory(ixa::sim::demoConfiguration());
@@ -80,7 +89,7 @@ int main(int argc, char** argv) {
         programmer.unplug(false);
       } else if (signal == SIGUSR2) {
         programmer.replug(false);
-      } else if (signal == SIGINT || signal == SIGTERM) {
+      } else if (signal == SIGINT || signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT) {
         kill(child, signal);
       } else if (signal == SIGCHLD) {
         int status = 0;

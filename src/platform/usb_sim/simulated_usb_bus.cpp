@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -47,6 +48,19 @@ SimulatedUsbBus::SimulatedUsbBus() {
         "the simulated USB bus needs the process to run under umockdev-wrapper");
   }
   testbed_ = umockdev_testbed_new();
+}
+
+void SimulatedUsbBus::removeTestbed() {
+  if (testbed_ == nullptr) return;
+  gchar* folder = umockdev_testbed_get_root_dir(testbed_);
+  const std::filesystem::path root = folder;
+  g_free(folder);
+  g_object_unref(testbed_);
+  testbed_ = nullptr;
+  // The testbed removes its folder when it is finalised; a handler thread of a device still
+  // holding a reference would keep it, so the folder goes here in any case.
+  std::error_code ec;
+  std::filesystem::remove_all(root, ec);
 }
 
 int SimulatedUsbBus::nextDeviceNumber() { return nextDeviceNumber_++; }

@@ -19,6 +19,9 @@ class SimulatedUsbBus final {
   static SimulatedUsbBus& instance();
 
   UMockdevTestbed* testbed() const { return testbed_; }
+  // Ends the testbed and removes its temporary folder (umockdev.XXXXXX); the bus is unusable
+  // afterwards. For a process that ends: the demo host leaves nothing behind.
+  void removeTestbed();
   // A device number not used before in this process (bus 1).
   int nextDeviceNumber();
 

@@ -1,6 +1,8 @@
 #include "ui/app/app.h"
 
+#include <QLabel>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -67,6 +69,19 @@ void App::backRequested() {
     return;
   }
   navigator_->maybePop();
+}
+
+void App::showNotice(const QString& text) {
+  // A label rather than a status message: menus' status tips would replace a message.
+  auto* notice = statusBar()->findChild<QLabel*>("notice");
+  if (notice == nullptr) {
+    notice = new QLabel(statusBar());
+    notice->setObjectName("notice");
+    notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(notice, 1);
+  }
+  notice->setText(text);
+  notice->setAccessibleName(text);
 }
 
 }  // namespace ixa::ui

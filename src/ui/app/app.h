@@ -29,6 +29,9 @@ class App final : public QMainWindow {
   AppContext& context() { return context_; }
   // The system's back request: the topmost overlay answers it, else the navigator pops.
   void backRequested();
+  // A one-line notice along the bottom of the window that stays while the program runs (name
+  // "notice"), e.g. why USB is unavailable.
+  void showNotice(const QString& text);
 
  private:
   AppContext context_;

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <string_view>
 
 #include "navigation/route_generator.h"
 
@@ -136,6 +137,18 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;
   return result;
+}
+
+bool asksForHelpOrVersion(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return false;  // what follows is no option
+    if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v" ||
+        arg == "--version") {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace ixa::ui

@@ -29,4 +29,8 @@ struct ParsedOptions {
 // Parses `arguments` (program name first). Needs a QCoreApplication for --help's texts.
 ParsedOptions parseProgramOptions(const QStringList& arguments);
 
+// Whether the command line asks for the help or the version (-h, --help, --help-all, -v,
+// --version), which the program answers without a display: with a QCoreApplication only.
+bool asksForHelpOrVersion(int argc, const char* const* argv);
+
 }  // namespace ixa::ui

@@ -5,38 +5,45 @@
 #include <memory>
 
 #include "ui/app/app.h"
-#include "ui/navigation/navigator.h"
+#include "ui/app/settled_paint_watch.h"
 #include "ui/navigation/page.h"
 
 namespace ixa::ui {
 
+QString saveWindowPicture(App& app, const QString& path) {
+  const QPixmap picture = app.grab();
+  if (!picture.save(path, "PNG")) return QStringLiteral("cannot write %1").arg(path);
+  return {};
+}
+
 void saveScreenshotWhenSettled(App& app, const QString& path, std::chrono::milliseconds timeout,
                                std::function<void(bool ok, const QString& message)> done) {
-  auto* timer = new QTimer(&app);
-  timer->setInterval(50);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  // Two ticks after settling, so the last layout and paint have happened.
-  auto settledTicks = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, &app,
-                   [&app, timer, path, deadline, settledTicks, done] {
-                     const Page* page = app.navigator().top();
-                     const bool settled = page != nullptr && page->settled();
-                     if (settled) ++*settledTicks;
-                     if (*settledTicks < 2 && std::chrono::steady_clock::now() < deadline) return;
-                     timer->stop();
-                     timer->deleteLater();
-                     if (!settled) {
-                       done(false, QStringLiteral("the page did not finish loading in time"));
-                       return;
-                     }
-                     const QPixmap picture = app.grab();
-                     if (!picture.save(path, "PNG")) {
-                       done(false, QStringLiteral("cannot write %1").arg(path));
-                       return;
-                     }
-                     done(true, path);
+  auto* watch = new SettledPaintWatch(app);
+  auto* deadline = new QTimer(watch);
+  deadline->setSingleShot(true);
+  // Both ends go through here once: the watch (and the deadline with it) goes away.
+  const auto finish = [&app, watch, path, done](const QString& problem) {
+    watch->disconnect();
+    watch->deleteLater();
+    if (const QString failed = saveWindowPicture(app, path); !failed.isEmpty()) {
+      done(false, failed);
+      return;
+    }
+    if (!problem.isEmpty()) {
+      done(false, problem);
+      return;
+    }
+    done(true, path);
+  };
+  QObject::connect(watch, &SettledPaintWatch::settledAndPainted, watch,
+                   [finish, deadline](Page* page) {
+                     deadline->stop();
+                     finish(page->failure());
                    });
-  timer->start();
+  QObject::connect(deadline, &QTimer::timeout, watch, [finish] {
+    finish(QStringLiteral("the page did not finish loading in time"));
+  });
+  deadline->start(timeout);
 }
 
 }  // namespace ixa::ui

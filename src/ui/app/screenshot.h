@@ -1,6 +1,7 @@
 #pragma once
-// Saves the window as a PNG once its top page has settled (the catalogue drawn, the device
-// loaded or its error shown), for the --screenshot option and the README pictures.
+// Saves the window as a PNG once its top page has settled and been painted (the catalogue
+// drawn, the device loaded or its error shown), for the --screenshot option and the README
+// pictures.
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -9,8 +10,13 @@ namespace ixa::ui {
 
 class App;
 
-// Calls `done(ok, message)` once the file is written (ok) or when the page has not settled
-// within `timeout` or the file cannot be written (not ok, message says why).
+// Saves the window as it is now. Answers an empty text, or why the file was not written.
+QString saveWindowPicture(App& app, const QString& path);
+
+// Calls `done(ok, message)` once the picture is taken: after the first paint of a settled top
+// page, or at `timeout` whatever the window shows then. Not ok (message says why) when the page
+// shows an error in place of its content, when it did not settle in time, or when the file cannot
+// be written; in the first two cases the picture of the error is saved all the same.
 void saveScreenshotWhenSettled(App& app, const QString& path, std::chrono::milliseconds timeout,
                                std::function<void(bool ok, const QString& message)> done);
 

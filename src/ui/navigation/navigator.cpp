@@ -1,11 +1,19 @@
 #include "ui/navigation/navigator.h"
 
+#include <exception>
+
 #include "ui/app/app_context.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/error_screen.h"
 #include "ui/widgets/title_bar.h"
+#include "utils/debug_console.h"
 
 namespace ixa::ui {
+namespace {
+
+constexpr const char* kTag = "navigator";
+
+}  // namespace
 
 Navigator::Navigator(AppContext& context, QWidget* parent)
     : QStackedWidget(parent), context_(context) {
@@ -22,7 +30,13 @@ Page* Navigator::build(const std::string& name, const RouteArgs& args) {
   if (kind == RouteKind::Error) {
     page = new ErrorScreen(args, *this);
   } else if (const auto factory = factories_.find(kind); factory != factories_.end()) {
-    page = factory->second(args, *this);
+    // A screen that cannot be built (its data is broken) shows why; the program goes on.
+    try {
+      page = factory->second(args, *this);
+    } catch (const std::exception& e) {
+      logError("the screen " + name + " could not be built: " + e.what(), kTag);
+      page = new FailedScreen(args, *this, QString::fromUtf8(e.what()));
+    }
   } else {
     page = new NotAvailableScreen(args, *this);
   }

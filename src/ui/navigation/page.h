@@ -22,6 +22,8 @@ class Page : public QWidget {
   // True once the page shows what it was opened for (the catalogue, a loaded device, an error),
   // so a screenshot taken then is meaningful.
   virtual bool settled() const { return true; }
+  // Why the page shows an error in place of what it was opened for; empty when it shows it.
+  virtual QString failure() const { return {}; }
 
   // The system's back request (Escape, Alt+Left) on the top page: true when the page answered
   // it itself (a detail screen closes with its result); false lets the navigator pop it.

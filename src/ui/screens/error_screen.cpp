@@ -41,4 +41,11 @@ NotAvailableScreen::NotAvailableScreen(const RouteArgs& args, Navigator& navigat
            QString::fromStdString(t().notavailable()), "notAvailableText");
 }
 
+FailedScreen::FailedScreen(const RouteArgs& args, Navigator& navigator, const QString& reason)
+    : Page(args, navigator), reason_(reason) {
+  fillPage(*this, makeTitleBar(QString::fromStdString(routeTitle(args)), true), reason,
+           "failureText");
+  findChild<QLabel*>("failureText")->setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
 }  // namespace ixa::ui

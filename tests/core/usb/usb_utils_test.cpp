@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +21,10 @@ class FakeEnumerator final : public UsbEnumerator {
  public:
   explicit FakeEnumerator(std::vector<UsbDeviceRecord> records = {})
       : records(std::move(records)) {}
-  void initialize() override { ++initializations; }
+  void initialize() override {
+    ++initializations;
+    if (startFailure) throw UsbError(*startFailure);
+  }
   std::vector<UsbDeviceRecord> enumerate() override {
     ++enumerations;
     if (broken) throw std::runtime_error("bus gone");
@@ -28,6 +32,7 @@ class FakeEnumerator final : public UsbEnumerator {
   }
   std::vector<UsbDeviceRecord> records;
   bool broken = false;
+  std::optional<std::string> startFailure;  // initialize() fails with this reason
   int initializations = 0;
   int enumerations = 0;
 };
@@ -37,6 +42,7 @@ class UsbUtilsTest : public testing::Test {
  protected:
   void SetUp() override {
     usbDeviceList().reset();
+    usbUnavailableReason().reset();
     orvDeviceUsbList().clear();
     usbAttachedList().clear();
     setLogSink([this](LogLevel level, const std::string& line) {
@@ -163,6 +169,23 @@ TEST_F(UsbUtilsTest, InitializeLogsAFailedEnumerationAndDoesNotThrow) {
 
   EXPECT_FALSE(usbDeviceList().has_value());
   EXPECT_TRUE(logged(LogLevel::Error, "[OrvUsbInitialize] USB initialisation failed: bus gone"));
+}
+
+TEST_F(UsbUtilsTest, ALibraryThatCannotStartLeavesUsbUnavailableWithItsReason) {
+  FakeEnumerator bus({device(0x04D8, 291)});
+  bus.startFailure = "Other error (LIBUSB_ERROR_OTHER)";
+
+  EXPECT_NO_THROW(OrvUsbInitialize(bus));
+
+  EXPECT_EQ(usbUnavailableReason(), "Other error (LIBUSB_ERROR_OTHER)");
+  EXPECT_EQ(bus.enumerations, 0) << "a library that did not start is never asked for its list";
+  EXPECT_FALSE(usbDeviceList().has_value());
+  EXPECT_FALSE(orvUsbCheckIfAttachedFromPidVid(291));
+  EXPECT_TRUE(logged(LogLevel::Error, "USB unavailable: Other error (LIBUSB_ERROR_OTHER)"));
+
+  bus.startFailure.reset();
+  OrvUsbInitialize(bus);
+  EXPECT_FALSE(usbUnavailableReason().has_value()) << "a later start that works clears it";
 }
 
 TEST_F(UsbUtilsTest, HotplugEventReenumeratesAndRefreshesEveryEntryInOrder) {

@@ -10,46 +10,94 @@
 #include "ui/screens/device_manager/device_manager_screen.h"
 
 namespace ixa::ui {
+namespace {
+
+// One preparation, driven by the screen's settledChanged signal and the LOAD's notice; it ends
+// exactly once (done, then it deletes itself).
+class EditorPreparation final : public QObject {
+ public:
+  EditorPreparation(App& app, bool load, std::optional<EditorTarget> target,
+                    std::chrono::milliseconds timeout,
+                    std::function<void(bool ok, const QString& message)> done)
+      : QObject(&app), load_(load), target_(std::move(target)), done_(std::move(done)) {
+    screen_ = qobject_cast<DeviceManagerScreen*>(app.navigator().top());
+    if (screen_.isNull()) {
+      finishLater(false, QStringLiteral("no device screen is open"));
+      return;
+    }
+    connect(screen_.data(), &Page::settledChanged, this, [this] { step(); });
+    // A refused LOAD leaves the screen as it was: only its notice tells.
+    noticeListener_ = screen_->deviceManagerBloc().listenNotices(
+        [this](const DeviceManagerNotice& notice) {
+          if (loadPressed_ && notice.failed()) {
+            finish(false, QStringLiteral("the configuration was not loaded: %1")
+                              .arg(QString::fromStdString(notice.error)));
+          }
+        });
+    QTimer::singleShot(timeout, this, [this] {
+      finish(false, QStringLiteral("the device editor did not show the model in time"));
+    });
+    QMetaObject::invokeMethod(this, [this] { step(); }, Qt::QueuedConnection);
+  }
+
+  ~EditorPreparation() override {
+    if (!screen_.isNull() && noticeListener_ != 0)
+      screen_->deviceManagerBloc().unlistenNotices(noticeListener_);
+  }
+
+ private:
+  void step() {
+    if (finished_ || screen_.isNull() || !screen_->settled()) return;
+    if (const QString failure = screen_->failure(); !failure.isEmpty()) {
+      finish(false, loadPressed_ ? QStringLiteral("the configuration was not loaded: %1").arg(failure)
+                                 : failure);
+      return;
+    }
+    auto* frame = qobject_cast<DeviceDspManager*>(screen_->body());
+    if (frame == nullptr) return;
+    if (load_ && !loadPressed_) {
+      loadPressed_ = true;
+      firstFrame_ = frame;
+      screen_->dispatch(BottomBarAction::Load);
+      return;
+    }
+    // With a configuration, the frame that replaces the first one is awaited.
+    if (load_ && frame == firstFrame_.data()) return;
+    if (target_ && !frame->open(*target_)) {
+      finish(false, QStringLiteral("the device has no such record to open"));
+      return;
+    }
+    finish(true, {});
+  }
+
+  void finishLater(bool ok, const QString& message) {
+    QMetaObject::invokeMethod(this, [this, ok, message] { finish(ok, message); },
+                              Qt::QueuedConnection);
+  }
+
+  void finish(bool ok, const QString& message) {
+    if (finished_) return;
+    finished_ = true;
+    deleteLater();
+    done_(ok, message);
+  }
+
+  bool load_;
+  std::optional<EditorTarget> target_;
+  std::function<void(bool, const QString&)> done_;
+  QPointer<DeviceManagerScreen> screen_;
+  QPointer<DeviceDspManager> firstFrame_;
+  int noticeListener_ = 0;
+  bool loadPressed_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace
 
 void prepareEditorWhenSettled(App& app, bool load, std::optional<EditorTarget> target,
                               std::chrono::milliseconds timeout,
                               std::function<void(bool ok, const QString& message)> done) {
-  auto* timer = new QTimer(&app);
-  timer->setInterval(50);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  // The frame of the first load; with a configuration, the one that replaces it is awaited.
-  struct Progress {
-    bool loadPressed = false;
-    QPointer<DeviceDspManager> firstFrame;
-  };
-  auto progress = std::make_shared<Progress>();
-  QObject::connect(timer, &QTimer::timeout, &app,
-                   [&app, timer, load, target, deadline, done, progress] {
-                     auto* screen = qobject_cast<DeviceManagerScreen*>(app.navigator().top());
-                     auto* frame = screen != nullptr && screen->settled()
-                                       ? qobject_cast<DeviceDspManager*>(screen->body())
-                                       : nullptr;
-                     const bool late = std::chrono::steady_clock::now() >= deadline;
-                     if (frame != nullptr && load && !progress->loadPressed) {
-                       progress->loadPressed = true;
-                       progress->firstFrame = frame;
-                       screen->dispatch(BottomBarAction::Load);
-                       return;
-                     }
-                     if (load && frame == progress->firstFrame.data()) frame = nullptr;
-                     if (frame == nullptr && !late) return;
-                     timer->stop();
-                     timer->deleteLater();
-                     if (frame == nullptr) {
-                       done(false, QStringLiteral("the device editor did not show the model in "
-                                                  "time"));
-                     } else if (target && !frame->open(*target)) {
-                       done(false, QStringLiteral("the device has no such record to open"));
-                     } else {
-                       done(true, {});
-                     }
-                   });
-  timer->start();
+  new EditorPreparation(app, load, std::move(target), timeout, std::move(done));
 }
 
 }  // namespace ixa::ui

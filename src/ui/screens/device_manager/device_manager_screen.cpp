@@ -231,9 +231,11 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
   logSuccess(std::string("[BUILDER][DeviceManagerBloc] state=") + kLogMagenta + state.toString() +
                  kLogReset,
              kTag);
-  if (state.is<DeviceManagerStateError>()) {
+  if (const auto* error = state.as<DeviceManagerStateError>()) {
     nfcShown_ = false;
     setBody(centredText(QString::fromStdString(t().error_device_unknown()), "errorText"));
+    failure_ = QString::fromStdString(error->reason.empty() ? t().error_device_unknown()
+                                                             : error->reason);
     settled_ = true;
   } else if (const auto* wrong = state.as<DeviceManagerStateWrongDevice>()) {
     nfcShown_ = false;
@@ -250,6 +252,7 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
     channelPlans_ = loaded->channelPlans;
     cfgVersions_ = loaded->cfgVersions;
     manualLink_ = shownModel_ ? shownModel_->link2manual : std::string();
+    failure_.clear();
     if (context().makeDeviceBody) {
       setBody(context().makeDeviceBody(*this, *loaded));
     } else {

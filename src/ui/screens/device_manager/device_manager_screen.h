@@ -33,6 +33,7 @@ class DeviceManagerScreen final : public Page {
   ~DeviceManagerScreen() override;
 
   bool settled() const override { return settled_; }
+  QString failure() const override { return failure_; }
 
   // The one entry of every bottom-bar action.
   void dispatch(BottomBarAction action);
@@ -79,6 +80,7 @@ class DeviceManagerScreen final : public Page {
   std::string manualLink_;
   bool nfcShown_ = false;
   bool settled_ = false;
+  QString failure_;  // the reason of the last load's error, while it is shown
 
   QWidget* bodyHost_ = nullptr;
   QVBoxLayout* bodyLayout_ = nullptr;

@@ -83,6 +83,11 @@ bool DevicesBrowserScreen::settled() const {
          bloc_->state().is<DevicesBrowserStateLoadFailed>();
 }
 
+QString DevicesBrowserScreen::failure() const {
+  const auto* failed = bloc_->state().as<DevicesBrowserStateLoadFailed>();
+  return failed != nullptr ? QString::fromStdString(failed->reason) : QString();
+}
+
 void DevicesBrowserScreen::draw(const DevicesBrowserState& state) {
   logInfo("_DevicesBrowserScreen.BUILD -> DevicesBrowserBloc <LISTENER>: " + state.toString(),
           kTag);

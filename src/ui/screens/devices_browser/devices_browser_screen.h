@@ -22,6 +22,7 @@ class DevicesBrowserScreen final : public Page {
   ~DevicesBrowserScreen() override;
 
   bool settled() const override;
+  QString failure() const override;
   QTabWidget* tabs() const { return tabs_; }
   const DevicesBrowserBloc& bloc() const { return *bloc_; }
   // Opens the device manager of `device` in place of this page.
