@@ -129,4 +129,17 @@
   X(clear)                    \
   X(discardtitle)             \
   X(discardmessage)           \
-  X(noplan)
+  X(noplan)                   \
+  X(input_channel)            \
+  X(output_channel)           \
+  X(channel_entry_hint)       \
+  X(channel_not_in_plan)      \
+  X(channel_no_frequency)     \
+  X(channel_outside_input)    \
+  X(channel_outside_output)   \
+  X(channel_beyond_lte)       \
+  X(output_fixed_band)        \
+  X(output_fixed_dab)         \
+  X(overlaps_filters)         \
+  X(overlaps_dab_input)       \
+  X(group_shortcut)

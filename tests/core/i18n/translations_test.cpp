@@ -27,9 +27,10 @@ std::string trailingBlanks(const std::string& s) {
 TEST(Translations, EveryLanguageHasExactlyTheKeysOfTheTable) {
   const auto codeKeys = Translations::keys();
   const std::set<std::string> expected(codeKeys.begin(), codeKeys.end());
-  // 119 keys of the original table, and the editor's discard question and no-plan message.
-  ASSERT_EQ(codeKeys.size(), 122u);
-  ASSERT_EQ(expected.size(), 122u) << "a key is listed twice";
+  // 119 keys of the original table, the editor's discard question and no-plan message, and the
+  // 13 texts of the channel entries, channel rows, overlap warnings and group shortcuts.
+  ASSERT_EQ(codeKeys.size(), 135u);
+  ASSERT_EQ(expected.size(), 135u) << "a key is listed twice";
 
   const auto& tables = i18n_data::embeddedTables();
   ASSERT_EQ(tables.size(), 3u);
