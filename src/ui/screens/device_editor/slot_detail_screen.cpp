@@ -150,6 +150,8 @@ void SlotDetailScreen::addChannelEntry(SettingSlider* slider, const std::string&
   connect(entry, &QLineEdit::textEdited, message, [message] { message->clear(); });
   connect(entry, &QLineEdit::returnPressed, this, [this, entry, message, enter] {
     const SlotDetailEditor::EntryResult result = enter(entry->text().toStdString());
+    // A new entry makes the other row's old refusal stale.
+    for (auto* shown : findChildren<QLabel*>("channelMessage")) shown->clear();
     message->setText(QString::fromStdString(result.message));
     if (result.accepted) entry->clear();
     sync();
