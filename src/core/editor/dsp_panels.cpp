@@ -2,6 +2,7 @@
 
 #include "editor/dab_flags.h"
 #include "editor/dsp_widgets_texts.h"
+#include "editor/slot_overlaps.h"
 #include "editor/slot_texts.h"
 #include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
@@ -183,6 +184,7 @@ SlotPanelContent slotPanel(const Slot& slot, const OrvDeviceDsp& device, const P
         "BW: " + formatMHz(slotBandwidthMHz(slot, plan)) + "MHz (" + mux + " " + t().mux() + ")";
   }
   panel.warning = slot.overlap.value_or(false);
+  if (panel.warning) panel.overlapText = slotOverlapsText(slotOverlaps(device, slot));
   panel.disc = panel.warning ? SlotPanelContent::Disc::Overlap : SlotPanelContent::Disc::Normal;
   return panel;
 }

@@ -51,6 +51,13 @@ std::int64_t SliderSetting::tickOf(double v) const {
                                   n);
 }
 
+std::int64_t SliderSetting::ticksFor(double valueStep) const {
+  const std::int64_t n = tickCount();
+  if (n <= 0 || max <= min) return 1;
+  const double perTick = divisions ? (max - min) / static_cast<double>(n) : 1.0;
+  return std::clamp<std::int64_t>(std::llround(std::fabs(valueStep) / perTick), 1, n);
+}
+
 std::int64_t stepDivisions(std::int64_t min, std::int64_t max, std::int64_t step) {
   return (max - min) / std::max<std::int64_t>(step, 1);
 }

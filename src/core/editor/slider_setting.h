@@ -30,9 +30,14 @@ struct SliderSetting {
   std::int64_t tickCount() const;  // number of ticks - 1 (divisions, or max - min)
   double valueAtTick(std::int64_t tick) const;
   std::int64_t tickOf(double value) const;
+  // The ticks that move the value by about `valueStep` (Page Up / Page Down), at least one.
+  std::int64_t ticksFor(double valueStep) const;
 
   bool operator==(const SliderSetting&) const = default;
 };
+
+// Page Up / Page Down of the sliders that set decibels.
+inline constexpr double kDecibelPageStep = 10.0;
 
 // Divisions of a stepped attenuation slider: (max - min) integer-divided by step. A step below
 // 1 counts as 1 (the description must give at least 1).

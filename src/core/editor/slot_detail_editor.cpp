@@ -5,9 +5,11 @@
 #include <stdexcept>
 
 #include "editor/dsp_widgets_texts.h"
+#include "editor/slot_overlaps.h"
 #include "editor/slot_texts.h"
 #include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
+#include "utils/channel_names.h"
 #include "utils/debug_console.h"
 
 namespace ixa {
@@ -188,6 +190,91 @@ void SlotDetailEditor::moveOutputChannel(double raw) {
   std::int64_t v = std::llround(s.snap(raw));
   if (v == plan_.dab.index) v = plan_.dab.index + 1;
   slot_.outIndex = v;
+}
+
+std::string SlotDetailEditor::outputChannelFixedReason() const {
+  if (isDabLabel(table_, slot_.inIndex)) return t().output_fixed_dab();
+  if (slot_.bandIndex != 0) return t().output_fixed_band();
+  return {};
+}
+
+double SlotDetailEditor::channelPageStep() const {
+  std::int64_t widest = 2;
+  for (const std::int64_t band : device_.slotAvailableBands) widest = std::max(widest, band);
+  return real(widest);
+}
+
+std::string SlotDetailEditor::inputName() const {
+  const bool known =
+      slot_.inNum >= 0 && slot_.inNum < static_cast<std::int64_t>(device_.inputs.size());
+  return known ? device_.inputs[static_cast<std::size_t>(slot_.inNum)].name : kUnknownText;
+}
+
+std::optional<std::int64_t> SlotDetailEditor::readEntry(std::string_view text,
+                                                        const SliderSetting& slider, bool input,
+                                                        std::string& why) const {
+  const ChannelReading reading = readChannel(text, plan_, table_);
+  switch (reading.status) {
+    case ChannelReading::Status::Channel:
+      break;
+    case ChannelReading::Status::Empty:
+      return std::nullopt;
+    case ChannelReading::Status::NotAChannel: {
+      std::string typed(text);
+      while (!typed.empty() && typed.back() == ' ') typed.pop_back();
+      while (!typed.empty() && typed.front() == ' ') typed.erase(typed.begin());
+      why = typed + ": " + t().channel_not_in_plan() + " " + plan_.name;
+      return std::nullopt;
+    }
+    case ChannelReading::Status::NoChannelAtFrequency:
+      why = formatMHz(reading.frequencyMHz) + " MHz: " + t().channel_no_frequency() + " " +
+            plan_.name;
+      return std::nullopt;
+  }
+  const std::int64_t v = reading.index;
+  const std::int64_t band = slot_.bandIndex;
+  std::string name = channelLabel(table_, v);
+  if (band != 0) name += "<->" + channelLabel(table_, v + band);
+  if (reading.byFrequency) name += " (" + formatMHz(reading.frequencyMHz) + " MHz)";
+  if (!input && !slider.enabled) {
+    why = name + ": " + outputChannelFixedReason();
+    return std::nullopt;
+  }
+  const auto lowest = static_cast<std::int64_t>(slider.min);
+  const auto highest = static_cast<std::int64_t>(slider.max);
+  if (slider.enabled && v >= lowest && v <= highest) return v;
+  const std::string range =
+      " (" + channelLabel(table_, lowest) + "\u2013" + channelLabel(table_, highest + band) + ")";
+  if (input && v > highest && lteIndex_ < plan_.uhf.upper && v + band > lteIndex_) {
+    why = name + ": " + t().channel_beyond_lte() + " " + lteName_ + " (" +
+          channelLabel(table_, lteIndex_) + ")";
+  } else if (input) {
+    why = name + ": " + t().channel_outside_input() + " " + inputName() + range;
+  } else {
+    why = name + ": " + t().channel_outside_output() + range;
+  }
+  return std::nullopt;
+}
+
+SlotDetailEditor::EntryResult SlotDetailEditor::enterInputChannel(std::string_view text) {
+  std::string why;
+  const auto v = readEntry(text, inputChannelSlider(), true, why);
+  if (!v) return {false, why};
+  moveInputChannel(real(*v));
+  return {true, {}};
+}
+
+SlotDetailEditor::EntryResult SlotDetailEditor::enterOutputChannel(std::string_view text) {
+  std::string why;
+  const auto v = readEntry(text, outputChannelSlider(), false, why);
+  if (!v) return {false, why};
+  moveOutputChannel(real(*v));
+  return {true, {}};
+}
+
+std::string SlotDetailEditor::overlapWarning() const {
+  if (!settingVisible_ || !slot_.enable) return {};
+  return slotOverlapsText(slotOverlaps(device_, slot_));
 }
 
 SlotDetailEditor::AdjustmentCard SlotDetailEditor::adjustmentCard() const {

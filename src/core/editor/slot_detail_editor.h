@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/detail_editor_common.h"
@@ -58,6 +59,25 @@ class SlotDetailEditor {
   std::string outputChannelText() const;
   SliderSetting outputChannelSlider() const;
   void moveOutputChannel(double raw);
+  // Why the output channel slider cannot be used (a band, the DAB channel); empty when it can.
+  std::string outputChannelFixedReason() const;
+  // Page Up / Page Down of the channel sliders: the channels of the widest filter the device
+  // offers, at least 2.
+  double channelPageStep() const;
+
+  // A channel typed beside a channel slider (readChannel: "E34", "34", "474 MHz"). Accepted: the
+  // slider is moved there (with the slider's own rules) and the message is empty. Refused: the
+  // slot is unchanged and the message says why, naming the channel and the limit it breaks.
+  struct EntryResult {
+    bool accepted = false;
+    std::string message;
+  };
+  EntryResult enterInputChannel(std::string_view text);
+  EntryResult enterOutputChannel(std::string_view text);
+
+  // What the working copy overlaps among the device's other slots; the editor warns with it
+  // before CONFIRM.
+  std::string overlapWarning() const;
 
   AdjustmentCard adjustmentCard() const;
   bool bwAdjShown() const;
@@ -83,6 +103,10 @@ class SlotDetailEditor {
 
  private:
   InputType inputTypeAt(std::int64_t inNum) const;
+  // The channel named by `text`, or the refusal to show; `slider` is the slider it must fit.
+  std::optional<std::int64_t> readEntry(std::string_view text, const SliderSetting& slider,
+                                        bool input, std::string& why) const;
+  std::string inputName() const;
   bool bandwidthUsable() const;
 
   Slot slot_;

@@ -14,6 +14,7 @@ struct SlotPanelContent {
   std::string subtitle;     // "BW: ...", or "tap to assign"
   bool warning = false;     // the disc holds a warning triangle instead of discText
   std::string discText;     // "#" and the slot number
+  std::string overlapText;  // with the warning: what the slot overlaps ("Overlaps filters #2")
   Disc disc = Disc::Normal;
 
   bool operator==(const SlotPanelContent&) const = default;

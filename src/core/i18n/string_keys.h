@@ -148,4 +148,17 @@
   X(mappassedby)              \
   X(usb_unavailable)          \
   X(collaudo_settings_invalid)\
-  X(unexpected_error)
+  X(unexpected_error)         \
+  X(input_channel)            \
+  X(output_channel)           \
+  X(channel_entry_hint)       \
+  X(channel_not_in_plan)      \
+  X(channel_no_frequency)     \
+  X(channel_outside_input)    \
+  X(channel_outside_output)   \
+  X(channel_beyond_lte)       \
+  X(output_fixed_band)        \
+  X(output_fixed_dab)         \
+  X(overlaps_filters)         \
+  X(overlaps_dab_input)       \
+  X(group_shortcut)

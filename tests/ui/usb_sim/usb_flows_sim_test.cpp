@@ -1,7 +1,10 @@
 // READ, WRITE and PSW on the device manager screen, end to end: the real libusb against a
 // simulated programmer, the screen's buttons, password pad, toasts and busy indicator.
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -12,6 +15,8 @@
 #include "platform/usb/usb_hotplug_notifier.h"
 #include "platform/usb_sim/simulated_programmer.h"
 #include "ui/dialogs/password_req_widget.h"
+#include "ui/screens/device_editor/device_dsp_manager.h"
+#include "ui/screens/device_editor/device_editor_body.h"
 #include "ui/screens/device_manager/device_flows_by_kind.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/screens/device_manager/usb_device_flows_binding.h"
@@ -91,6 +96,7 @@ class UsbFlowsSimTest : public testing::Test {
     context.hotplug = &notifier;
     context.enumerator = &libusbEnumerator();
     context.makeDeviceFlows = makeUsbDeviceFlows;
+    if (withEditor) context.makeDeviceBody = deviceEditorBody();
     app = makeApp(std::move(context));
     const RouteArgs args{{kArgDevice, kDevice}, {kArgCustomValues, IxaUsbDefaults()}};
     if (pushed) {
@@ -139,6 +145,7 @@ class UsbFlowsSimTest : public testing::Test {
     return texts;
   }
 
+  bool withEditor = false;  // the device editor as the screen's body
   UsbHotplugNotifier notifier{UsbHotplugNotifier::Source::Polling, std::chrono::milliseconds(50)};
   TestServices services;
   std::unique_ptr<sim::SimulatedProgrammer> programmer;
@@ -161,6 +168,27 @@ TEST_F(UsbFlowsSimTest, ReadOfAnUnprotectedDeviceLoadsItsValuesWithoutAPassword)
   EXPECT_EQ(pad(), nullptr);
   EXPECT_TRUE(toasts().contains("OP FINISHED"));
   EXPECT_FALSE(flows->busyIndicator()->running());
+}
+
+TEST_F(UsbFlowsSimTest, ReadKeepsTheEditorListWhereTheUserScrolledIt) {
+  withEditor = true;
+  open({.userPassword = 0, .serial = 4343});
+  const auto frameOf = [this] { return qobject_cast<DeviceDspManager*>(screen->body()); };
+  ASSERT_TRUE(processUntil([&] { return frameOf() != nullptr; }));
+  QScrollBar* bar = frameOf()->list()->verticalScrollBar();
+  ASSERT_TRUE(processUntil([&] { return bar->maximum() > 400; }));
+  bar->setValue(bar->maximum() * 2 / 3);
+  const int scrolled = bar->value();
+  const QPointer<DeviceDspManager> before = frameOf();
+
+  press(BottomBarAction::Read);
+  EXPECT_EQ(waitForEnd(), UsbFlowOutcome::Finished);
+  ASSERT_TRUE(processUntil([&] { return before.isNull() && frameOf() != nullptr; }));
+  EXPECT_EQ(screen->shownModel()->info.serial, 4343);
+  EXPECT_TRUE(processUntil([&] {
+    return frameOf()->list()->verticalScrollBar()->value() == scrolled;
+  })) << frameOf()->list()->verticalScrollBar()->value()
+      << " instead of " << scrolled;
 }
 
 TEST_F(UsbFlowsSimTest, ReadOfAProtectedDeviceNeedsTheUserOrTheGlobalPassword) {

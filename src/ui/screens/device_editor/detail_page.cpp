@@ -1,9 +1,12 @@
 #include "ui/screens/device_editor/detail_page.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -16,7 +19,32 @@
 
 namespace ixa::ui {
 
+namespace {
+
+// Qt's absolute-set behaviour for the left button: a click on the track lands on its value
+// instead of paging towards it.
+class AbsoluteClickStyle final : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* data) const override {
+    if (hint == QStyle::SH_Slider_AbsoluteSetButtons) return Qt::LeftButton;
+    return QProxyStyle::styleHint(hint, option, widget, data);
+  }
+};
+
+QStyle* absoluteClickStyle() {
+  static QPointer<AbsoluteClickStyle> style;
+  if (!style) {
+    style = new AbsoluteClickStyle;
+    style->setParent(qApp);
+  }
+  return style;
+}
+
+}  // namespace
+
 SettingSlider::SettingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  setStyle(absoluteClickStyle());
   setFocusPolicy(Qt::StrongFocus);
   setSingleStep(1);
   setPageStep(1);
@@ -31,6 +59,7 @@ void SettingSlider::setSetting(const SliderSetting& setting) {
   setting_ = setting;
   setRange(0, static_cast<int>(setting.tickCount()));
   setValue(static_cast<int>(setting.tickOf(setting.value)));
+  setPageStep(static_cast<int>(setting.ticksFor(pageValue_)));
   setEnabled(setting.enabled);
   setTickInterval(setting.divisions ? 1 : 0);
 }
@@ -112,9 +141,10 @@ QWidget* DetailPage::addCard(const char* name, AppIcon icon, TextFn text, ShownF
 
 SettingSlider* DetailPage::addSliderCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
                                          std::function<SliderSetting()> setting,
-                                         std::function<void(double)> move) {
+                                         std::function<void(double)> move, double pageStep) {
   auto* slider = new SettingSlider;
   slider->setObjectName("slider");
+  slider->setPageValue(pageStep);
   addCard(name, icon, std::move(text), std::move(shown), slider);
   connect(slider, &SettingSlider::moved, this, [this, move](double value) {
     move(value);

@@ -24,12 +24,15 @@ class QScrollArea;
 
 namespace ixa::ui {
 
-// A QSlider bound to a SliderSetting through ticks: mouse, wheel and arrow keys move it one tick.
+// A QSlider bound to a SliderSetting through ticks: the wheel and the arrow keys move it one
+// tick, Page Up / Page Down by the page step (in the editor's numbers), and a left click on the
+// track puts the handle where the click was.
 class SettingSlider final : public QSlider {
   Q_OBJECT
  public:
   explicit SettingSlider(QWidget* parent = nullptr);
   void setSetting(const SliderSetting& setting);
+  void setPageValue(double step) { pageValue_ = step; }
   const SliderSetting& setting() const { return setting_; }
   // The value the slider shows, in the editor's numbers.
   double settingValue() const { return setting_.valueAtTick(value()); }
@@ -39,6 +42,7 @@ class SettingSlider final : public QSlider {
 
  private:
   SliderSetting setting_;
+  double pageValue_ = kDecibelPageStep;
 };
 
 class DetailPage : public Page {
@@ -66,9 +70,11 @@ class DetailPage : public Page {
 
   void setTitle(const std::string& title);
   QWidget* addCard(const char* name, AppIcon icon, TextFn text, ShownFn shown, QWidget* control);
+  // `pageStep`: what Page Up / Page Down add, in the slider's numbers (decibels by default).
   SettingSlider* addSliderCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
                                std::function<SliderSetting()> setting,
-                               std::function<void(double)> move);
+                               std::function<void(double)> move,
+                               double pageStep = kDecibelPageStep);
   void addSwitchCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
                      std::function<bool()> on, std::function<void(bool)> set);
   // The attenuation of an input or output: a switch or a slider, as its type asks.

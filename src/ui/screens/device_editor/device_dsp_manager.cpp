@@ -1,10 +1,12 @@
 #include "ui/screens/device_editor/device_dsp_manager.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "device_manager/bloc_device_manager.h"
 #include "editor/dsp_panels.h"
@@ -41,6 +43,31 @@ QLabel* makeHeader(const QString& text, QWidget* parent) {
   return header;
 }
 
+// The shortcut number of the group a panel starts: Ctrl+1 Info ... Ctrl+5 Filters.
+int groupNumber(FrameEntry::Panel panel) {
+  switch (panel) {
+    case FrameEntry::Panel::Info:
+      return 1;
+    case FrameEntry::Panel::Input:
+      return 2;
+    case FrameEntry::Panel::Output:
+      return 3;
+    case FrameEntry::Panel::Extras:
+      return 4;
+    case FrameEntry::Panel::Slot:
+    case FrameEntry::Panel::SlotDab:
+      return 5;
+  }
+  return 0;
+}
+
+QString groupShortcutText(int number) {
+  return QStringLiteral("%1 %2").arg(
+      QString::fromStdString(t().group_shortcut()),
+      QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number))
+          .toString(QKeySequence::NativeText));
+}
+
 }  // namespace
 
 DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
@@ -74,6 +101,19 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
   pinned_->setObjectName("pinnedHeader");
   connect(scroller_->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { updatePinnedHeader(); });
+  // A rebuilt or new list reaches its old position once its content is laid out; the user
+  // scrolling meanwhile wins.
+  connect(scroller_->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+          [this] { applyPendingScroll(); });
+  connect(scroller_->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this] { pendingScroll_ = -1; });
+  for (int number = 1; number <= 5; ++number) {
+    auto* jump = new QAction(this);
+    jump->setObjectName(QStringLiteral("showGroup%1").arg(number));
+    jump->setShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_0 + number)));
+    connect(jump, &QAction::triggered, this, [this, number] { showGroup(number); });
+    addAction(jump);
+  }
   build();
 
   if (bloc != nullptr) {
@@ -100,7 +140,7 @@ void DeviceDspManager::refreshSlotsList() {
 }
 
 void DeviceDspManager::build() {
-  const int scrolled = scroller_->verticalScrollBar()->value();
+  const int scrolled = scrollPosition();
   map_->refresh();
   auto* content = new QWidget;
   content->setObjectName("frameContent");
@@ -108,6 +148,7 @@ void DeviceDspManager::build() {
   listLayout_->setContentsMargins(12, 0, 12, 12);
   listLayout_->setSpacing(6);
   headers_.clear();
+  headerGroups_.clear();
 
   if (!state_.hasPlan()) {
     auto* message =
@@ -126,6 +167,8 @@ void DeviceDspManager::build() {
       QLabel* header =
           makeHeader(QString::fromStdString(DeviceDspManagerState::header(entry.group)), content);
       headers_.push_back(header);
+      headerGroups_.push_back(groupNumber(entry.panel));
+      header->setToolTip(groupShortcutText(headerGroups_.back()));
       listLayout_->addWidget(header);
     }
     const std::size_t position = entry.position;
@@ -188,9 +231,46 @@ void DeviceDspManager::build() {
   scroller_->setWidget(content);
   if (old != nullptr) old->deleteLater();
   content->adjustSize();
-  scroller_->verticalScrollBar()->setValue(scrolled);
+  restoreScroll(scrolled);
   pinned_->raise();
   updatePinnedHeader();
+}
+
+int DeviceDspManager::scrollPosition() const {
+  return pendingScroll_ >= 0 ? pendingScroll_ : scroller_->verticalScrollBar()->value();
+}
+
+void DeviceDspManager::restoreScroll(int position) {
+  pendingScroll_ = std::max(position, 0);
+  applyPendingScroll();
+}
+
+void DeviceDspManager::applyPendingScroll() {
+  if (pendingScroll_ < 0) return;
+  QScrollBar* bar = scroller_->verticalScrollBar();
+  bar->setValue(std::min(pendingScroll_, bar->maximum()));
+  if (bar->maximum() >= pendingScroll_) pendingScroll_ = -1;
+}
+
+bool DeviceDspManager::showGroup(int number) {
+  for (std::size_t i = 0; i < headers_.size(); ++i) {
+    if (headerGroups_[i] != number) continue;
+    pendingScroll_ = -1;
+    scroller_->verticalScrollBar()->setValue(headers_[i]->y());
+    // The keyboard follows: the group's first panel that opens something takes the focus.
+    QWidget* next = headers_[i]->nextInFocusChain();
+    const QWidget* end = i + 1 < headers_.size() ? headers_[i + 1] : nullptr;
+    for (QWidget* w = next;
+         w != nullptr && w != end && w != headers_[i] && scroller_->widget()->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+      if (auto* card = qobject_cast<DspCard*>(w); card != nullptr && card->tappable()) {
+        card->setFocus(Qt::ShortcutFocusReason);
+        break;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 void DeviceDspManager::updatePinnedHeader() {
@@ -204,6 +284,7 @@ void DeviceDspManager::updatePinnedHeader() {
     if (header->y() <= top + 1) current = header;
   }
   pinned_->setText(current->text());
+  pinned_->setToolTip(current->toolTip());
   pinned_->setGeometry(0, 0, scroller_->viewport()->width(), headers_.front()->sizeHint().height());
   pinned_->show();
   pinned_->raise();

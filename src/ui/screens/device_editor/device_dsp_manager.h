@@ -4,6 +4,11 @@
 // scrolls. Tapping a panel pushes its detail screen; the result is applied to the model in place
 // (the frame makes no copy of the device), then the panel or the whole frame is rebuilt.
 //
+// Ctrl+1 .. Ctrl+5 bring the groups Info, Inputs, Output, Extras and Filters to the top (the
+// headers' tooltips say so). The list keeps its scroll position when the frame is rebuilt
+// (return from a detail screen) and, through restoreScroll, when a new frame replaces it
+// (READ, WRITE, LOAD, RESET).
+//
 // The frame also keeps the unsaved-changes mark: the window title shows it while the model
 // differs from the state of the last load, read or save, and closing the window then asks
 // before the changes are thrown away.
@@ -49,6 +54,13 @@ class DeviceDspManager final : public QWidget {
   QString pinnedHeader() const;
   QScrollArea* list() const { return scroller_; }
   FilterMapWidget* filterMap() const { return map_; }
+  // The list's scroll position (the one still to be reached while the list is being laid out).
+  int scrollPosition() const;
+  // Scrolls the list to `position` once its content is tall enough (or as far as it goes).
+  void restoreScroll(int position);
+  // Brings the group of shortcut `number` (1 Info ... 5 Filters) to the top; false when the
+  // frame has no such group.
+  bool showGroup(int number);
 
   // Push the detail screens (what a tap does).
   void openInput(std::size_t position);
@@ -71,6 +83,7 @@ class DeviceDspManager final : public QWidget {
   void build();
   void updatePinnedHeader();
   void updateUnsavedMark();
+  void applyPendingScroll();
   void askBeforeClosing();
 
   std::shared_ptr<OrvDeviceDsp> device_;
@@ -89,6 +102,8 @@ class DeviceDspManager final : public QWidget {
   QVBoxLayout* listLayout_ = nullptr;
   QLabel* pinned_ = nullptr;
   std::vector<QLabel*> headers_;
+  std::vector<int> headerGroups_;  // shortcut number of each header
+  int pendingScroll_ = -1;
 };
 
 }  // namespace ixa::ui

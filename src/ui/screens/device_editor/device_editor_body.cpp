@@ -5,10 +5,27 @@
 
 namespace ixa::ui {
 
+namespace {
+
+// The editor frame the screen shows now, if any (it may sit inside a wider body).
+DeviceDspManager* shownFrame(DeviceManagerScreen& screen) {
+  QWidget* body = screen.body();
+  if (body == nullptr) return nullptr;
+  if (auto* frame = qobject_cast<DeviceDspManager*>(body)) return frame;
+  return body->findChild<DeviceDspManager*>();
+}
+
+}  // namespace
+
 std::function<QWidget*(DeviceManagerScreen&, const DeviceManagerStateLoaded&)> deviceEditorBody() {
   return [](DeviceManagerScreen& screen, const DeviceManagerStateLoaded& loaded) -> QWidget* {
-    return new DeviceDspManager(loaded.device, loaded.channelPlans, loaded.cfgVersions,
-                                screen.flavor(), screen, &screen.deviceManagerBloc());
+    // A READ, WRITE, LOAD or RESET replaces the frame: the new one opens where the user was.
+    const DeviceDspManager* previous = shownFrame(screen);
+    const int scrolled = previous != nullptr ? previous->scrollPosition() : 0;
+    auto* frame = new DeviceDspManager(loaded.device, loaded.channelPlans, loaded.cfgVersions,
+                                       screen.flavor(), screen, &screen.deviceManagerBloc());
+    if (scrolled > 0) frame->restoreScroll(scrolled);
+    return frame;
   };
 }
 

@@ -21,6 +21,11 @@ class SlotDetailScreen final : public DetailPage {
  private:
   void deliver(CloseReason reason) override { done_(editor_.close(reason)); }
   void clearEditor() override { editor_.clear(); }
+  using EnterFn = std::function<SlotDetailEditor::EntryResult(std::string_view)>;
+  // The entry beside a channel slider that takes a typed channel, its refusal shown under the
+  // card; names the row (`name`) for people and screen readers.
+  void addChannelEntry(SettingSlider* slider, const std::string& name, ShownFn shown,
+                       EnterFn enter);
 
   SlotDetailEditor editor_;
   Done done_;

@@ -70,12 +70,18 @@ void SlotDspWidget::refresh() {
   disc_->setFont(font);
   disc_->setText(text);
   disc_->setProperty("warning", shown_.warning);
+  // The triangle names what the slot overlaps, for the pointer and for screen readers.
+  const QString overlap = QString::fromStdString(shown_.overlapText);
+  disc_->setToolTip(shown_.warning ? overlap : QString());
+  disc_->setAccessibleName(shown_.warning ? overlap : QString::fromStdString(shown_.discText));
   disc_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 22px;")
                            .arg(cssColor(discColour), light ? "white" : "black"));
-  setAccessibleName(QStringLiteral("%1 %2 %3")
-                        .arg(QString::fromStdString(shown_.discText),
-                             QString::fromStdString(shown_.title),
-                             QString::fromStdString(shown_.subtitle)));
+  QString name =
+      QStringLiteral("%1 %2 %3")
+          .arg(QString::fromStdString(shown_.discText), QString::fromStdString(shown_.title),
+               QString::fromStdString(shown_.subtitle));
+  if (shown_.warning && !overlap.isEmpty()) name += QStringLiteral(". ") + overlap;
+  setAccessibleName(name);
 }
 
 SlotDabWidget::SlotDabWidget(std::int64_t slotId, QWidget* parent)
