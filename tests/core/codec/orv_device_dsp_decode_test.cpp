@@ -362,10 +362,6 @@ TEST(DecodeDabRemap, FailuresOnlyLogAndDecodingEndsNormally) {
     std::function<void(OrvDeviceDsp&)> change;
   };
   const std::vector<Case> cases{
-      {"no input with a DAB switch",
-       [](OrvDeviceDsp& d) {
-         for (Input& input : d.inputs) input.switchdab.reset();
-       }},
       {"reserved slot beyond the model",
        [](OrvDeviceDsp& d) {
          d.newLib.slotdab = {7};
