@@ -20,13 +20,14 @@ constexpr const char* kDescription = "assets/configs/devs/4410.json";
 
 struct Loaded {
   std::shared_ptr<ixa::OrvDeviceDsp> device;
-  ixa::Channel_Plans plans;
+  std::shared_ptr<const ixa::Channel_Plans> plans;
   ixa::CFG_versions versions;
 };
 
 Loaded load() {
   Loaded l{ixa::OrvDevice::getFromJsonAsset(kDescription, ixa::IxaUsbDefaults()),
-           ixa::Channel_Plans::getFromJsonAsset(), ixa::CFG_versions::getFromJsonAsset()};
+           std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset()),
+           ixa::CFG_versions::getFromJsonAsset()};
   return l;
 }
 
@@ -35,7 +36,7 @@ struct Fixture {
   Fixture()
       : loaded(load()), version(loaded.versions.getVersionFromName(loaded.device->cfgversion)) {
     ixa::OrvDeviceDsp& d = *loaded.device;
-    const ixa::Plan& plan = loaded.plans.getPlan(d.extras.plans.value);
+    const ixa::Plan& plan = loaded.plans->getPlan(d.extras.plans.value);
     for (std::size_t i = 0; i < d.slots.size(); ++i) {
       d.slots[i].enable = true;
       d.slots[i].inNum = static_cast<std::int64_t>(i % 4);
@@ -43,7 +44,7 @@ struct Fixture {
     }
     image = d.encodeImage(version, plan);
   }
-  const ixa::Plan& plan() const { return loaded.plans.getPlan(loaded.device->extras.plans.value); }
+  const ixa::Plan& plan() const { return loaded.plans->getPlan(loaded.device->extras.plans.value); }
 
   Loaded loaded;
   ixa::cfg_version version;
@@ -61,7 +62,7 @@ void BM_DecodeImage577(benchmark::State& state) {
     state.SkipWithError("the shipped layout of 4410 is no longer 577 bytes");
   ixa::OrvDeviceDsp device = *f.loaded.device;
   for (auto _ : state) {
-    device.fromBufferToDevice(std::span<const std::uint8_t>(f.image), f.version, f.plan());
+    device.fromBufferToDevice(std::span<const std::uint8_t>(f.image), f.version, f.loaded.plans);
     benchmark::DoNotOptimize(device.slots.back().inIndex);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

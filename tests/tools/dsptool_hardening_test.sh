@@ -50,8 +50,11 @@ s = d["slots"][0]
 assert (s["enable"], s["inNum"], s["inIndex"], s["outIndex"]) == (True, 0, 3, 30), s
 assert d["extras"]["plans"]["value"] == int(sys.argv[2])
 PY
-  "$tool" file-load 4410 "$work/image.bin" 2>/dev/null | tail -n +2 >"$work/loaded.json" ||
+  # Standard output carries the JSON alone.
+  "$tool" file-load 4410 "$work/image.bin" 2>/dev/null >"$work/loaded.json" ||
     fail "file-load on plan $plan"
+  python3 -c "import json,sys; json.load(open(sys.argv[1]))" "$work/loaded.json" ||
+    fail "plan $plan: file-load printed more than the JSON"
   python3 -c "import json,sys; s=json.load(open(sys.argv[1]))['slots'][0]; assert (s['inIndex'], s['outIndex'])==(3,30), s" \
     "$work/loaded.json" || fail "plan $plan: LOAD gave other channels"
 done
@@ -106,6 +109,36 @@ IXA_ASSET_ROOT=$work/none expect_refusal "missing asset folder" "IXA_ASSET_ROOT 
 
 # 7. Log lines on standard error carry no colour codes when it is not a terminal, or with NO_COLOR.
 if "$tool" describe 4410 2>&1 >/dev/null | grep -q $'\x1b'; then fail "colour codes in piped log lines"; fi
+
+# 8. Every input is checked before it is opened: a pipe, a process substitution or a device node
+#    is refused without a wait, and a configuration image longer than the programmer's buffer is
+#    refused by its size. (timeout turns a hang into a failure.)
+mkfifo "$work/in.pipe"
+head -c 641 /dev/zero >"$work/long.bin"
+for command in "decode 4410" "show 4410" "slots 4410" "file-load 4410" "usb write 4410" \
+  "nfc write 48" "nfc frame 44" "nfc zepd-frame 46 --flavour dummy"; do
+  # shellcheck disable=SC2086 # the command's words
+  {
+    expect_refusal "$command of a pipe" "Cannot read $work/in.pipe: not a regular file" \
+      timeout 10 "$tool" $command "$work/in.pipe"
+    expect_refusal "$command of a process substitution" "Cannot read /dev/fd/[0-9]+: not a regular file" \
+      timeout 10 "$tool" $command <(cat "$work/4410.bin")
+    expect_refusal "$command of a device node" "Cannot read /dev/zero: not a regular file" \
+      timeout 10 "$tool" $command /dev/zero
+    expect_refusal "$command of 641 bytes" "Cannot read $work/long.bin: not a configuration file: 641 bytes" \
+      timeout 10 "$tool" $command "$work/long.bin"
+  }
+done
+expect_refusal "model file from a pipe" "MODELJSON: Cannot read $work/in.pipe: not a regular file" \
+  timeout 10 "$tool" encode 4410 "$work/in.pipe" -o "$work/x.bin"
+[ -e "$work/x.bin" ] && fail "model file from a pipe: an image was written"
+
+# 9. An image that cannot be the model's is never sent: refused before a device is looked for.
+python3 -c "import sys; sys.stdout.buffer.write(b'\xff' * 577)" >"$work/blank.bin"
+expect_refusal "usb write of a blank memory" "$work/blank.bin belongs to another model: its model byte at offset 1 is 0xFF, model 4410 has 0x3A" \
+  "$tool" usb write 4410 "$work/blank.bin"
+expect_refusal "nfc write of model 4410's image to model 48" "$work/4410.bin belongs to another model: its model byte at offset 1 is 0x3A, model 48 has 0x30" \
+  "$tool" nfc write 48 "$work/4410.bin"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

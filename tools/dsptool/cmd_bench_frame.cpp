@@ -19,14 +19,7 @@ namespace {
 
 std::int64_t numberArg(const std::string& text, const std::string& what, std::int64_t min,
                        std::int64_t max) {
-  std::int64_t value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min ||
-      value > max) {
-    throw dsptool::ToolError(what + " must be a whole number from " + std::to_string(min) + " to " +
-                             std::to_string(max) + ", not \"" + text + "\"");
-  }
-  return value;
+  return dsptool::wholeNumberArg(text, what, min, max);
 }
 
 std::chrono::year_month_day dateOption(const dsptool::Args& args) {

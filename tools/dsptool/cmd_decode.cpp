@@ -23,7 +23,7 @@ int runDecode(const dsptool::Args& args) {
   const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
   const ixa::cfg_version& version = versions.getVersionFromName(device->cfgversion);
 
-  const std::vector<std::uint8_t> image = dsptool::readInputFile(imagePath, "IMAGE");
+  const std::vector<std::uint8_t> image = dsptool::readConfigurationInput(imagePath, "IMAGE");
   ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
   // The slots are read with the plan the image itself selects.
   device->fromBufferToDevice(image, version, plans);

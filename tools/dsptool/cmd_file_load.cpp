@@ -1,7 +1,8 @@
 // dsptool file-load ID FILE [--flavour ixausb|dummy]: loads a saved configuration file into
 // model ID headless, the way the device manager screen does (the description, then the file
-// behind its filler header, then the decoding), and prints the buffer length and the decoded
-// model's JSON with its passwords masked; or the reason it could not.
+// behind its filler header, then the decoding), and prints the decoded model's JSON with its
+// passwords masked; or the reason it could not. Standard output carries only the JSON (so that
+// it parses); the buffer length is a log line on standard error.
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "services/pdf_report_writer.h"
 #include "services/scripted_file_chooser.h"
 #include "services/std_file_store.h"
+#include "utils/debug_console.h"
 #include "utils/event_loop.h"
 
 namespace {
@@ -85,7 +87,8 @@ int runFileLoad(const dsptool::Args& args) {
 
   ixa::Json json = loaded->device->toJson();
   for (const char* key : {"psw_usr", "psw_gbl"}) json["info"][key] = "***";
-  std::cout << "buffer length: " << length << '\n' << json.dump(2) << '\n';
+  ixa::logInfo("buffer length: " + std::to_string(length), "dsptool");
+  std::cout << json.dump(2) << '\n';
   return 0;
 }
 

@@ -1,46 +1,56 @@
 // dsptool nfc: the frames the NFC machine writes, one line of upper-case hex each, built by the
 // machine's own frame builders with a fresh set of command headers of the flavour.
-//   nfc frame ID IMAGE [--flavour F]       direct configuration write of IMAGE to model ID
-//   nfc zepd-frame ID IMAGE [--flavour F]  relay write request of IMAGE for model ID
-//   nfc psw-frame NEW [--reveal] [--flavour F]
-//                                          user password frame; the password bytes and their CRC
-//                                          (which gives the password away) show as ** unless
-//                                          --reveal is given
-// IMAGE is a raw configuration image file of the model's layout size.
+//   nfc frame ID IMAGE [--reveal] [--flavour F]       direct configuration write of IMAGE to
+//                                                     model ID
+//   nfc zepd-frame ID IMAGE [--reveal] [--flavour F]  relay write request of IMAGE for model ID
+//   nfc psw-frame NEW [--reveal] [--flavour F]        user password frame
+// Bytes that carry a password (the image's user and global passwords, the password of psw-frame)
+// and the CRC computed over them, which gives them away, show as ** unless --reveal is given.
+// IMAGE is a configuration image of model ID, checked as LOAD checks a file (the layout's length,
+// the model byte, the end marker).
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "codec/image_check.h"
 #include "command_registry.h"
 #include "models/orv_device_dsp.h"
 #include "nfc/nfc_frames.h"
 #include "nfc_management/nfc_command_headers.h"
+#include "nfc_management/nfc_general_header.h"
 #include "utils/cfg_versions.h"
 #include "utils/global_var.h"
 
 namespace {
 
-// Bytes from `hiddenFrom` on show as "**".
-std::string hexLine(const std::vector<std::uint8_t>& bytes, std::size_t hiddenFrom) {
+// Bytes at `hidden` positions show as "**".
+std::string hexLine(const std::vector<std::uint8_t>& bytes, const std::set<std::size_t>& hidden) {
   std::string line;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     char hex[4];
     std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(bytes[i]));
     line += line.empty() ? "" : " ";
-    line += i >= hiddenFrom ? "**" : hex;
+    line += hidden.count(i) != 0 ? "**" : hex;
   }
   return line;
 }
 
-// The model's description and its image, checked against the model's layout size; the command
-// headers sized for that layout.
+// Positions from `first` to the end of `bytes`.
+std::set<std::size_t> tail(const std::vector<std::uint8_t>& bytes, std::size_t first) {
+  std::set<std::size_t> positions;
+  for (std::size_t i = first; i < bytes.size(); ++i) positions.insert(i);
+  return positions;
+}
+
+// The model's description, its layout and its image, checked as LOAD checks a file.
 struct ModelImage {
   std::shared_ptr<ixa::OrvDeviceDsp> device;
+  ixa::cfg_version version;
   std::vector<std::uint8_t> image;
-  std::int64_t end = 0;
 };
 
 ModelImage modelImage(const dsptool::Args& args) {
@@ -50,24 +60,45 @@ ModelImage modelImage(const dsptool::Args& args) {
   ModelImage made;
   made.device = dsptool::loadDescription(id);
   const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-  made.end = versions.getVersionFromName(made.device->cfgversion).end;
-  made.image = dsptool::readInputFile(path, "IMAGE");
-  const auto expected = static_cast<std::size_t>(made.end + 1);
+  made.version = versions.requireVersion(made.device->cfgversion);
+  made.image = dsptool::readConfigurationInput(path, "IMAGE");
+  const auto expected = static_cast<std::size_t>(made.version.end + 1);
   if (made.image.size() != expected) {
     throw dsptool::ToolError("IMAGE has " + std::to_string(made.image.size()) + " bytes; model " +
                              std::to_string(id) + " (" + made.device->cfgversion + ") takes " +
                              std::to_string(expected));
   }
+  if (const auto refused =
+          ixa::checkConfigurationImage(made.image, made.version, made.device->deviceId, path)) {
+    throw dsptool::ToolError(refused->reason);
+  }
   return made;
+}
+
+// A configuration frame (header, image, CRC) as a line: unless `reveal`, the image's password
+// bytes and the CRC show as **.
+std::string configurationFrameLine(const std::vector<std::uint8_t>& frame,
+                                   const ixa::cfg_version& version, bool reveal) {
+  std::set<std::size_t> hidden;
+  if (!reveal) {
+    for (const auto* offsets : {&version.pswUser, &version.pswGlobal}) {
+      for (const std::int64_t offset : *offsets) {
+        if (offset >= 0)
+          hidden.insert(ixa::NfcGeneralHeader::kSize + static_cast<std::size_t>(offset));
+      }
+    }
+    hidden.merge(tail(frame, frame.size() - 2));
+  }
+  return hexLine(frame, hidden);
 }
 
 int runFrame(const dsptool::Args& args) {
   const ModelImage model = modelImage(args);
   ixa::NfcCommandHeaders headers(ixa::FlavorDefaults().customerId);
-  headers.writecfgHeader.SetCFGsize(model.end);
+  headers.writecfgHeader.SetCFGsize(model.version.end);
   const auto frame =
       ixa::NfcFrames::configWrite(headers.writecfgHeader, model.device->deviceId, model.image);
-  std::cout << hexLine(frame, frame.size()) << '\n';
+  std::cout << configurationFrameLine(frame, model.version, args.flag("--reveal")) << '\n';
   return 0;
 }
 
@@ -81,26 +112,23 @@ int runZepdFrame(const dsptool::Args& args) {
                              " has no valid dsqCfgAddress: it is not reached through the relay");
   }
   ixa::NfcCommandHeaders headers(ixa::FlavorDefaults().customerId);
-  headers.WritecfgZEPDHeader.SetCFGsize(model.end);
+  headers.WritecfgZEPDHeader.SetCFGsize(model.version.end);
   const auto frame = ixa::NfcFrames::relayWrite(headers.WritecfgZEPDHeader, model.device->deviceId,
                                                 headers.WritecfgZEPDHeader.payloadLenght() - 2,
                                                 address, model.image);
-  std::cout << hexLine(frame, frame.size()) << '\n';
+  std::cout << configurationFrameLine(frame, model.version, args.flag("--reveal")) << '\n';
   return 0;
 }
 
 int runPswFrame(const dsptool::Args& args) {
-  const std::string& text = args.at(1, "NEW");
-  unsigned value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value > 0xFFFF) {
-    throw dsptool::ToolError("NEW must be a whole number from 0 to 65535");
-  }
+  const std::int64_t value =
+      dsptool::wholeNumberArg(args.at(1, "NEW"), "NEW", 0, 0xFFFF, /*secret=*/true);
   dsptool::selectFlavourOption(args);
   ixa::NfcCommandHeaders headers(ixa::FlavorDefaults().customerId);
   const auto frame =
       ixa::NfcFrames::userPassword(headers.setPswHeader, static_cast<std::uint16_t>(value));
-  std::cout << hexLine(frame, args.flag("--reveal") ? frame.size() : ixa::NfcGeneralHeader::kSize)
+  std::cout << hexLine(frame, args.flag("--reveal") ? std::set<std::size_t>{}
+                                                    : tail(frame, ixa::NfcGeneralHeader::kSize))
             << '\n';
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/image_check.h"
 #include "command_registry.h"
 #include "models/orv_device_dsp.h"
 #include "nfc/bloc_nfc.h"
@@ -35,16 +36,6 @@ using dsptool::ToolError;
 constexpr int kDefaultWaitSeconds = 30;
 // Once the tag is found the machine's own steps end the operation; this only guards a hang.
 constexpr std::chrono::minutes kOperationLimit{2};
-
-std::int64_t wholeNumber(const std::string& text, const std::string& what, std::int64_t max) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > max) {
-    throw ToolError(what + " must be a whole number from 0 to " + std::to_string(max));
-  }
-  return value;
-}
 
 // Forwards to the reader access and notes when a tag was found.
 class WatchedTagAccess final : public ixa::NfcTagAccess {
@@ -76,22 +67,27 @@ class WatchedTagAccess final : public ixa::NfcTagAccess {
   bool found_ = false;
 };
 
+// The flavour of --flavour, else the NFC one.
+void selectReaderFlavour(const dsptool::Args& args) {
+  if (args.option("--flavour")) {
+    dsptool::selectFlavourOption(args);
+  } else {
+    ixa::selectFlavor(*ixa::flavorByKey("dummy"));
+  }
+}
+
 // The model, its layout and the reader, ready to run operations of the machine.
 class ReaderRun {
  public:
   explicit ReaderRun(const dsptool::Args& args) {
-    if (args.option("--flavour")) {
-      dsptool::selectFlavourOption(args);
-    } else {
-      ixa::selectFlavor(*ixa::flavorByKey("dummy"));
-    }
+    selectReaderFlavour(args);
     device_ = dsptool::loadDescription(dsptool::modelIdArg(args, 1));
     const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
     version_ = versions.requireVersion(device_->cfgversion);
-    wait_ = std::chrono::seconds(
-        wholeNumber(args.option("--wait", std::to_string(kDefaultWaitSeconds)), "--wait", 3600));
+    wait_ = std::chrono::seconds(dsptool::wholeNumberArg(
+        args.option("--wait", std::to_string(kDefaultWaitSeconds)), "--wait", 0, 3600));
     if (const auto text = args.option("--password")) {
-      password_ = wholeNumber(*text, "--password", 0xFFFF);
+      password_ = dsptool::wholeNumberArg(*text, "--password", 0, 0xFFFF, /*secret=*/true);
     }
     std::shared_ptr<ixa::PcscNfcTagAccess> reader;
     try {
@@ -219,14 +215,23 @@ int runRead(const dsptool::Args& args) {
 
 int runWrite(const dsptool::Args& args) {
   const std::string& file = args.at(2, "FILE");
-  const Bytes image = dsptool::readInputFile(file, "FILE");
+  const Bytes image = dsptool::readConfigurationInput(file, "FILE");
+  // Checked as LOAD checks a file, before the reader is even looked for.
+  selectReaderFlavour(args);
+  const auto model = dsptool::loadDescription(dsptool::modelIdArg(args, 1));
+  const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+  const ixa::cfg_version& version = versions.requireVersion(model->cfgversion);
+  const auto expected = static_cast<std::size_t>(version.end + 1);
+  if (image.size() != expected) {
+    throw ToolError(file + " holds " + std::to_string(image.size()) + " bytes; model " +
+                    std::to_string(model->deviceId) + " (" + model->cfgversion + ") takes " +
+                    std::to_string(expected));
+  }
+  if (const auto refused = ixa::checkConfigurationImage(image, version, model->deviceId, file)) {
+    throw ToolError(refused->reason);
+  }
   ReaderRun run(args);
   const ixa::OrvDeviceDsp& device = run.device();
-  if (image.size() != run.imageSize()) {
-    throw ToolError(file + " holds " + std::to_string(image.size()) + " bytes; model " +
-                    std::to_string(device.deviceId) + " (" + device.cfgversion + ") takes " +
-                    std::to_string(run.imageSize()));
-  }
   ixa::NfcState state = run.run(ixa::NfcEvent_WriteDirect{
       device.deviceId, image, device.jumpNfcAck, device.newLib.support, device.newLib.fwmin});
   if (const auto* held = state.as<ixa::NfcState_ReadForPsw_iOS>()) {

@@ -29,12 +29,12 @@ int runShow(const dsptool::Args& args) {
   const auto plans =
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   if (args.positional().size() > 1) {
-    if (plans->plans.empty()) throw dsptool::ToolError("the channel plan file holds no plan");
     const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image = dsptool::readInputFile(args.positional()[1], "IMAGE");
+    const std::vector<std::uint8_t> image =
+        dsptool::readConfigurationInput(args.positional()[1], "IMAGE");
     ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion),
-                               plans->getPlan(device->extras.plans.value), plans);
+    // The slots are read with the plan the image itself selects, as LOAD reads them.
+    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
   }
   const ixa::DeviceDspManagerState frame(device, plans);
   std::cout << ixa::frameAsText(frame);

@@ -42,7 +42,8 @@ int runSlots(const dsptool::Args& args) {
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   if (args.positional().size() > 1) {
     const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image = dsptool::readInputFile(args.positional()[1], "IMAGE");
+    const std::vector<std::uint8_t> image =
+        dsptool::readConfigurationInput(args.positional()[1], "IMAGE");
     ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
     device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
   }

@@ -29,13 +29,7 @@ std::string cardNames(const ixa::CollaudoExtraValues& values) {
 }
 
 std::int64_t globalPswOption(const std::string& text) {
-  std::int64_t value = -1;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < 0 ||
-      value > 65535) {
-    throw dsptool::ToolError("--global-psw needs a whole number from 0 to 65535");
-  }
-  return value;
+  return dsptool::wholeNumberArg(text, "--global-psw", 0, 65535, /*secret=*/true);
 }
 
 int runSpecial(const dsptool::Args& args) {
@@ -56,10 +50,10 @@ int runSpecial(const dsptool::Args& args) {
     if (upgrade || !card->modifiable()) {
       throw dsptool::ToolError(ixa::CollaudoExtraValues::commandName(*card) + " takes no VALUE");
     }
-    if (!card->submit(args.positional()[1])) {
-      throw dsptool::ToolError("VALUE of " + name + " must be a whole number, not \"" +
-                               args.positional()[1] + "\"");
+    if (const auto why = card->refusal(args.positional()[1])) {
+      throw dsptool::ToolError("VALUE of " + name + " " + *why);
     }
+    card->submit(args.positional()[1]);
   }
   if (globalPswText) values.setGlobalPsw(globalPswOption(*globalPswText));
 

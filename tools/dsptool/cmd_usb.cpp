@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/image_check.h"
 #include "command_registry.h"
 #include "flows/usb_device_flows.h"
 #include "models/orv_device_dsp.h"
@@ -34,12 +35,7 @@
 namespace {
 
 std::int64_t parseId(const std::string& text) {
-  std::int64_t id = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (error != std::errc() || end != text.data() + text.size() || id < 0 || id > 0xFFFF) {
-    throw dsptool::ToolError("ID must be a product id from 0 to 65535, not " + text);
-  }
-  return id;
+  return dsptool::wholeNumberArg(text, "ID", 0, 0xFFFF);  // a USB product id
 }
 
 std::string hex4(std::int64_t value) {
@@ -92,15 +88,10 @@ void registerProgrammer(std::int64_t id) {
   ixa::orvDeviceUsbList() = {entry};
 }
 
-// A number from 0 to 65535 (a 16-bit password), or a usage error naming `what`.
+// A number from 0 to 65535 (a 16-bit password), or a usage error naming `what` (never the text,
+// which may be a secret).
 std::int64_t parsePassword(const std::string& text, const std::string& what) {
-  std::int64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 0xFFFF) {
-    throw dsptool::ToolError(what +
-                             " must be a number from 0 to 65535");  // the text may be a secret
-  }
-  return value;
+  return dsptool::wholeNumberArg(text, what, 0, 0xFFFF, /*secret=*/true);
 }
 
 // What one flow needs from the command line: the password options stand in for the pad.
@@ -191,7 +182,7 @@ int runRead(const dsptool::Args& args) {
 int runWrite(const dsptool::Args& args) {
   FlowRun run = flowRun(args);
   const std::string& file = args.at(2, "FILE");
-  const std::vector<std::uint8_t> image = dsptool::readInputFile(file, "FILE");
+  const std::vector<std::uint8_t> image = dsptool::readConfigurationInput(file, "FILE");
   const auto model = dsptool::loadDescription(run.id);
   const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
   const ixa::cfg_version& version = versions.requireVersion(model->cfgversion);
@@ -200,6 +191,10 @@ int runWrite(const dsptool::Args& args) {
     throw dsptool::ToolError(file + " holds " + std::to_string(image.size()) + " bytes; model " +
                              std::to_string(run.id) + " takes a configuration image of " +
                              std::to_string(expected) + " bytes");
+  }
+  // Checked as LOAD checks a file, before the programmer is even looked for.
+  if (const auto refused = ixa::checkConfigurationImage(image, version, model->deviceId, file)) {
+    throw dsptool::ToolError(refused->reason);
   }
   runFlow(run, [&image](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
     return flows.writeImage(target, image);

@@ -2,19 +2,34 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
+#include "services/checked_file_reader.h"
 #include "services/std_file_store.h"
 #include "utils/global_var.h"
 
 namespace dsptool {
 
+namespace {
+
+// "--name" or "-x"; "-1" is a negative number.
+bool isOptionWord(const std::string& w) {
+  if (w.rfind("--", 0) == 0) return true;
+  return w.size() == 2 && w[0] == '-' && w[1] != '-' && (w[1] < '0' || w[1] > '9');
+}
+
+}  // namespace
+
 Args::Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions,
            const std::vector<std::string>& flagOptions) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
-    if (w.rfind("--", 0) == 0 || (w.size() == 2 && w[0] == '-' && w[1] != '-')) {
+    if (isOptionWord(w)) {
+      if (flags_.count(w) != 0 || options_.count(w) != 0) {
+        throw ToolError("option " + w + " is given more than once");
+      }
       if (std::find(flagOptions.begin(), flagOptions.end(), w) != flagOptions.end()) {
         flags_.insert(w);
         continue;
@@ -120,14 +135,27 @@ bool registerSubcommand(const std::string& name, const std::string& sub, Command
   return true;
 }
 
-std::int64_t modelIdArg(const Args& args, std::size_t n) {
-  const std::string& text = args.at(n, "ID");
-  std::int64_t id = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || id < 0) {
-    throw ToolError("ID must be a whole number from 0 up, not \"" + text + "\"");
+std::int64_t wholeNumberArg(const std::string& text, const std::string& what, std::int64_t min,
+                            std::int64_t max, bool secret) {
+  std::int64_t value = 0;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, value);
+  const bool digits = !text.empty() && end == last &&
+                      (error == std::errc() || error == std::errc::result_out_of_range);
+  if (!digits) {
+    throw ToolError(what + " must be a whole number" + (secret ? "" : ", not \"" + text + "\""));
   }
-  return id;
+  if (error != std::errc() || value < min || value > max) {
+    const std::string range = max == std::numeric_limits<std::int64_t>::max()
+                                  ? "from " + std::to_string(min) + " up"
+                                  : std::to_string(min) + ".." + std::to_string(max);
+    throw ToolError(what + (secret ? "" : " " + text) + " is out of range (" + range + ")");
+  }
+  return value;
+}
+
+std::int64_t modelIdArg(const Args& args, std::size_t n) {
+  return wholeNumberArg(args.at(n, "ID"), "ID", 0, std::numeric_limits<std::int64_t>::max());
 }
 
 std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id) {
@@ -174,7 +202,13 @@ void checkPositionalCount(const Command& command, const Args& args) {
 }
 
 std::vector<std::uint8_t> readInputFile(const std::string& path, const std::string& what) {
-  ixa::FileReadResult read = ixa::StdFileStore().readAll(path);
+  ixa::FileReadResult read = ixa::readCheckedFile(path);
+  if (!read) throw ToolError(what + ": " + read.error);
+  return std::move(*read.bytes);
+}
+
+std::vector<std::uint8_t> readConfigurationInput(const std::string& path, const std::string& what) {
+  ixa::FileReadResult read = ixa::readConfigurationFile(path);
   if (!read) throw ToolError(what + ": " + read.error);
   return std::move(*read.bytes);
 }

@@ -2,8 +2,8 @@
 // dsptool commands: each unit registers its commands with DSPTOOL_COMMAND.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -16,7 +16,9 @@ struct OrvDeviceDsp;
 
 namespace dsptool {
 
-// Parsed command line of one command: positional words and "--name value" options.
+// Parsed command line of one command: positional words and "--name value" options. An option
+// given twice is refused (which value was meant cannot be told); a word such as "-1" is a
+// negative number, left to the command to judge, not an option.
 class Args {
  public:
   Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions,
@@ -68,9 +70,13 @@ std::optional<std::size_t> usagePositionalLimit(const std::string& usage,
 // Refuses more positional words than `command` takes, naming the first extra one.
 void checkPositionalCount(const Command& command, const Args& args);
 
-// The whole regular file at `path`; `what` names it in errors ("IMAGE"). A folder, a missing or
-// unreadable file is a ToolError saying why.
+// The whole regular file at `path`; `what` names it in errors ("MODELJSON"). A folder, a pipe, a
+// device node, a missing or unreadable file is a ToolError saying why; nothing but a regular file
+// is ever opened, so the tool never blocks on its input.
 std::vector<std::uint8_t> readInputFile(const std::string& path, const std::string& what);
+// readInputFile for a configuration image ("IMAGE", "FILE"): a file longer than the programmer's
+// buffer is refused ("not a configuration file: N bytes") before it is read.
+std::vector<std::uint8_t> readConfigurationInput(const std::string& path, const std::string& what);
 
 // Writes `bytes` to `path`, replacing a regular file whole; a ToolError saying why otherwise (a
 // folder, a device node or pipe in the way, a missing folder, no permission).
@@ -82,6 +88,12 @@ bool registerCommand(const std::string& name, Command command);
 // another unit registers. The command's first word picks it; other words go to the command as
 // registered. Options of both are accepted. Independent of the order of registration.
 bool registerSubcommand(const std::string& name, const std::string& sub, Command command);
+
+// The whole number `text`, from `min` to `max`; `what` names it in errors: "WHAT must be a whole
+// number, not "x"" or "WHAT x is out of range (min..max)". With `secret` (a password) the text
+// never appears in the error.
+std::int64_t wholeNumberArg(const std::string& text, const std::string& what, std::int64_t min,
+                            std::int64_t max, bool secret = false);
 
 // The model number at positional n: a whole number from 0 up. Being a number, it can only name
 // a description file, never a path elsewhere.
@@ -98,8 +110,9 @@ void selectFlavourOption(const Args& args);
 
 #define DSPTOOL_CAT2(a, b) a##b
 #define DSPTOOL_CAT(a, b) DSPTOOL_CAT2(a, b)
-#define DSPTOOL_COMMAND(name, ...) \
-  static const bool DSPTOOL_CAT(dsptoolRegistered_, __LINE__) = ::dsptool::registerCommand(name, __VA_ARGS__)
-#define DSPTOOL_SUBCOMMAND(name, sub, ...)                        \
+#define DSPTOOL_COMMAND(name, ...)                              \
+  static const bool DSPTOOL_CAT(dsptoolRegistered_, __LINE__) = \
+      ::dsptool::registerCommand(name, __VA_ARGS__)
+#define DSPTOOL_SUBCOMMAND(name, sub, ...)                      \
   static const bool DSPTOOL_CAT(dsptoolRegistered_, __LINE__) = \
       ::dsptool::registerSubcommand(name, sub, __VA_ARGS__)

@@ -34,8 +34,8 @@ void appendCharacter(std::string& text, std::uint8_t code) {
 // The width choice whose bandwidth the encoder writes for a slot starting at `inIndex`: the
 // inverse of the encoder's (bandIndex + 1) x channel spacing. Without it a multi-channel slot
 // read from a device would be written back one channel wide. 0 when nothing matches.
-std::int64_t widthChoiceFromBandwidth(const Plan& plan, std::int64_t inIndex, std::int64_t bandwidthKHz,
-                                      std::size_t choices) {
+std::int64_t widthChoiceFromBandwidth(const Plan& plan, std::int64_t inIndex,
+                                      std::int64_t bandwidthKHz, std::size_t choices) {
   if (inIndex == plan.dab.index) return 0;
   const std::int64_t step = inIndex < plan.dab.index ? plan.vhf.freqStep : plan.uhf.freqStep;
   for (std::size_t j = 0; j < choices; ++j) {
@@ -278,7 +278,8 @@ class Decoder {
     slot.bandIndex = 0;
     slot.setFreqInputIndex(plan_, table_, freqIn, bandwidth, device_.slotAvailableBands);
     slot.setFreqOutputIndex(plan_, table_, freqOut, bandwidth, device_.slotAvailableBands);
-    slot.bandIndex = widthChoiceFromBandwidth(plan_, slot.inIndex, bandwidth, device_.slotAvailableBands.size());
+    slot.bandIndex =
+        widthChoiceFromBandwidth(plan_, slot.inIndex, bandwidth, device_.slotAvailableBands.size());
   }
 
   void slotV3(Slot& slot, std::int64_t c, std::int64_t k) {
@@ -309,8 +310,9 @@ class Decoder {
     const std::int64_t freqOut = in_.signedRun("css.outputFreq", layout.outputFreq, c, 4, k);
     slot.setFreqOutputIndex(plan_, table_, freqOut, bandwidth, device_.slotAvailableBands);
     // The encoder wrote the bandwidth less the model's correction; add it back to find the width.
-    slot.bandIndex = widthChoiceFromBandwidth(plan_, slot.inIndex, bandwidth + device_.freqOffset.value_or(0),
-                                              device_.slotAvailableBands.size());
+    slot.bandIndex =
+        widthChoiceFromBandwidth(plan_, slot.inIndex, bandwidth + device_.freqOffset.value_or(0),
+                                 device_.slotAvailableBands.size());
     if (slot.flags) {
       const std::int64_t w =
           in_.word16("css.flags", neededKey(layout.flags, "css.flags", version_), c, k);
@@ -381,11 +383,11 @@ void remapDabSlots(OrvDeviceDsp& device, const Channel_Plans* loadPlans) {
   }
 }
 
-}  // namespace
-
-void OrvDeviceDsp::fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image,
-                                      const cfg_version& version, const Plan& plan,
-                                      std::shared_ptr<const Channel_Plans> loadPlans) {
+// The decoding with a plan already chosen: slot frequencies become channel indices of `plan`.
+// Kept here, behind the one public entry, so that no caller can decode with another plan than
+// the one the image names.
+void decodeWithPlan(OrvDeviceDsp& device, std::optional<std::span<const std::uint8_t>> image,
+                    const cfg_version& version, const Plan& plan, const Channel_Plans* loadPlans) {
   std::vector<LookUpTableElement> table;
   try {
     table = plan.buildLookUpTable();
@@ -396,8 +398,8 @@ void OrvDeviceDsp::fromBufferToDevice(std::optional<std::span<const std::uint8_t
     logError("fromBufferToDevice has null parameters", kTag);
     return;
   }
-  logNewLib(newLib.support ? "fromBufferToDevice -> NEW LIB SUPPORTED"
-                           : "fromBufferToDevice -> NEW LIB NOT SUPPORTED",
+  logNewLib(device.newLib.support ? "fromBufferToDevice -> NEW LIB SUPPORTED"
+                                  : "fromBufferToDevice -> NEW LIB NOT SUPPORTED",
             kTag);
   const LayoutKind kind = layoutKindOf(version);
   if (kind == LayoutKind::Unknown) {
@@ -405,9 +407,11 @@ void OrvDeviceDsp::fromBufferToDevice(std::optional<std::span<const std::uint8_t
   } else {
     logInfo(layoutBanner(kind), kTag);
   }
-  Decoder(*this, *image, version, plan, std::move(table)).run();
-  remapDabSlots(*this, loadPlans.get());
+  Decoder(device, *image, version, plan, std::move(table)).run();
+  remapDabSlots(device, loadPlans);
 }
+
+}  // namespace
 
 void OrvDeviceDsp::fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image,
                                       const cfg_version& version,
@@ -420,8 +424,7 @@ void OrvDeviceDsp::fromBufferToDevice(std::optional<std::span<const std::uint8_t
       static_cast<std::uint64_t>(*version.chplan) < image->size()) {
     number = (*image)[static_cast<std::size_t>(*version.chplan)];
   }
-  const Plan& plan = plans->getPlan(number);
-  fromBufferToDevice(image, version, plan, std::move(plans));
+  decodeWithPlan(*this, image, version, plans->getPlan(number), plans.get());
 }
 
 }  // namespace ixa

@@ -4,7 +4,6 @@
 #include <limits>
 #include <stdexcept>
 
-#include "collaudo/utf8_text.h"
 #include "nfc_management/nfc_command_headers.h"
 #include "nfc_management/nfc_special_command_data.h"
 #include "utils/debug_console.h"
@@ -86,14 +85,27 @@ std::int64_t GeneralValueCard::number() const {
   throw std::logic_error("GeneralValueCard " + setting_.header + " holds a text");
 }
 
-bool GeneralValueCard::submit(std::string_view entry) {
-  if (!setting_.modifiable) return false;
+std::optional<std::string> GeneralValueCard::refusal(std::string_view entry) const {
   if (setting_.type == valueType::typeSTRING) {
-    value_ = utf8Prefix(entryText(entry), static_cast<std::size_t>(setting_.maxval));
+    for (const char c : entryText(entry)) {
+      if (c < 0x20 || c > 0x7E) {
+        return "must be printable ASCII (letters, digits, spaces and symbols), not \"" +
+               std::string(entry) + "\"";
+      }
+    }
+    return std::nullopt;
+  }
+  if (!parseNumber(entry)) return "must be a whole number, not \"" + std::string(entry) + "\"";
+  return std::nullopt;
+}
+
+bool GeneralValueCard::submit(std::string_view entry) {
+  if (!setting_.modifiable || refusal(entry)) return false;
+  if (setting_.type == valueType::typeSTRING) {
+    value_ = entryText(entry).substr(0, static_cast<std::size_t>(setting_.maxval));
     return true;
   }
   const std::optional<std::int64_t> parsed = parseNumber(entry);
-  if (!parsed) return false;
   const std::int64_t value =
       *parsed < 0 ? 0 : (*parsed > setting_.maxval ? setting_.maxval : *parsed);
   value_ = value;

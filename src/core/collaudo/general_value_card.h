@@ -82,8 +82,12 @@ class GeneralValueCard {
   // A submitted entry. Numbers (optionally signed, digits only) are kept between 0 and the
   // maximum; texts take their first line in capitals, cut to the maximum's characters. On the
   // SERIAL card the shared global password follows the new serial. False, with nothing
-  // changed, for an empty or non-numeric entry or a card that is not modifiable.
+  // changed, for an entry refusal() refuses or a card that is not modifiable.
   bool submit(std::string_view entry);
+  // Why submit would refuse `entry` ("must be a whole number, not "x""), or nothing. A text
+  // card takes printable ASCII only (the factory barcodes are ASCII): each character must fit
+  // the one byte of the field's fixed budget, so that the frame's length is the header's.
+  std::optional<std::string> refusal(std::string_view entry) const;
 
   // The moment the operator presses the card's button: "Entering General Value management",
   // and "It's an UPGRADE session" on the UPGRADE card.

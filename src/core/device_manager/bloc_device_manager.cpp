@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "codec/image_check.h"
 #include "i18n/strings.h"
 #include "nfc_management/nfc_memory_map.h"
 #include "services/file_name_suggestion.h"
@@ -45,44 +46,8 @@ const Plan& planOf(const Channel_Plans& plans, const OrvDeviceDsp& device) {
   return plans.getPlan(device.extras.plans.value);
 }
 
-std::string hex2(std::int64_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  return std::string("0x") + kDigits[(value >> 4) & 0xF] + kDigits[value & 0xF];
-}
-
 std::string pathList(const std::optional<std::string>& path) {
   return path ? "[" + *path + "]" : "[]";
-}
-
-// Why a configuration file cannot be this model's, or nothing. The file must hold the whole
-// image of the layout, end with the end marker, and carry the model's number where the layout
-// keeps it (the low byte of deviceId): another model's image would show garbage as valid
-// settings, which a WRITE would then send.
-std::optional<std::pair<DeviceManagerNotice::Kind, std::string>> refuseForeignFile(
-    const std::vector<std::uint8_t>& file, const cfg_version& version, std::int64_t deviceId) {
-  constexpr std::uint8_t kEndMarker = 0x79;
-  const std::int64_t length = version.end + 1;
-  if (version.end < 0 || static_cast<std::int64_t>(file.size()) < length) {
-    return std::pair{DeviceManagerNotice::Kind::ConfigWrongDataSize,
-                     "the file holds " + std::to_string(file.size()) + " bytes, the layout " +
-                         version.name + " needs " + std::to_string(length)};
-  }
-  if (version.model && *version.model >= 0 && *version.model < length) {
-    const std::uint8_t number = file[static_cast<std::size_t>(*version.model)];
-    if (number != (deviceId & 0xFF)) {
-      return std::pair{DeviceManagerNotice::Kind::ConfigNotLoaded,
-                       "the file belongs to another model: its model byte at offset " +
-                           std::to_string(*version.model) + " is " + hex2(number) + ", model " +
-                           std::to_string(deviceId) + " has " + hex2(deviceId & 0xFF)};
-    }
-  }
-  if (file[static_cast<std::size_t>(version.end)] != kEndMarker) {
-    return std::pair{DeviceManagerNotice::Kind::ConfigNotLoaded,
-                     "the file has no end marker (" + hex2(kEndMarker) + ") at offset " +
-                         std::to_string(version.end) +
-                         ": it is not a configuration of the layout " + version.name};
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -313,7 +278,7 @@ void DeviceManagerBloc::onLoadDeviceFileConfig(const LoadDeviceFileConfig& event
 
 std::optional<std::vector<std::uint8_t>> DeviceManagerBloc::configBufferFromFile(
     const std::string& path, const cfg_version& version, std::int64_t deviceId) {
-  const FileReadResult read = services_.files->readAll(path);
+  const FileReadResult read = services_.files->readConfiguration(path);
   if (!read) {
     logError(read.error, kTag);
     notify({DeviceManagerNotice::Kind::ConfigNotLoaded, path, read.error});
@@ -341,9 +306,13 @@ std::optional<std::vector<std::uint8_t>> DeviceManagerBloc::configBufferFromFile
       return std::nullopt;
     }
   }
-  if (const auto refused = refuseForeignFile(file, version, deviceId)) {
-    logError("DeviceManagerBloc: CONFIG file refused: " + refused->second, kTag);
-    notify({refused->first, path, refused->second});
+  // Another model's image would show garbage as valid settings, which a WRITE would then send.
+  if (const auto refused = checkConfigurationImage(file, version, deviceId, "the file")) {
+    logError("DeviceManagerBloc: CONFIG file refused: " + refused->reason, kTag);
+    notify({refused->kind == ImageRefusal::Kind::TooShort
+                ? DeviceManagerNotice::Kind::ConfigWrongDataSize
+                : DeviceManagerNotice::Kind::ConfigNotLoaded,
+            path, refused->reason});
     return std::nullopt;
   }
   buffer[static_cast<std::size_t>(version.relFW) + kHeaderSize] = 0;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "codec/image_check.h"
 #include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
 #include "usb/usb_utils.h"
@@ -229,6 +230,12 @@ void UsbDeviceFlows::writeAfterCheck(const std::shared_ptr<Run>& run,
   if (image.size() != expected) {
     throw std::length_error("the image holds " + std::to_string(image.size()) +
                             " bytes, the layout's image " + std::to_string(expected));
+  }
+  // Random bytes or another model's image would overwrite the device's passwords: refused
+  // before anything is sent.
+  if (const auto refused =
+          checkConfigurationImage(image, run->version, run->target.model->deviceId)) {
+    throw std::invalid_argument(refused->reason);
   }
   run->guarded([&](UsbFlowShared& flows) {
     run->readImage(flows, [run, image = std::move(image)](std::vector<std::uint8_t> current) {

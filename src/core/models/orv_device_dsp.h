@@ -36,7 +36,7 @@ struct OrvDeviceDsp : OrvDevice {
 
   std::vector<Input> inputs;  // position = input number used by slots and by the image
   std::vector<std::int64_t> slotAvailableBands;  // entry k: channels of a slot with bandIndex k
-  std::vector<Slot> slots;    // position = slot record number in the image
+  std::vector<Slot> slots;                       // position = slot record number in the image
   std::vector<Output> outputs;
   Extras extras;
   Info info;
@@ -66,24 +66,22 @@ struct OrvDeviceDsp : OrvDevice {
   // offset of version.pswUser / pswGlobal. kNoPassword for an empty image or a layout version
   // the codec does not know. Offsets outside the image throw std::out_of_range naming the
   // field and the offset. Nothing read is ever logged.
-  static std::int64_t getPswUsrOnly(const cfg_version& version, std::span<const std::uint8_t> image);
-  static std::int64_t getPswGblOnly(const cfg_version& version, std::span<const std::uint8_t> image);
+  static std::int64_t getPswUsrOnly(const cfg_version& version,
+                                    std::span<const std::uint8_t> image);
+  static std::int64_t getPswGblOnly(const cfg_version& version,
+                                    std::span<const std::uint8_t> image);
 
   // The configuration codec and the slot channel arithmetic join here (src/core/codec).
 
   // Overwrites the model's values with what the configuration image holds, at the offsets of
-  // `version`; slot frequencies become channel indices of `plan`. An absent image changes
-  // nothing. The DAB re-mapping reads the attached channelPlans, else `loadPlans` (the plans of
-  // the load this decoding belongs to). Not transactional: a CodecError (image too short, record
-  // number beyond the model's lists, layout key the version needs) leaves what was already set.
-  void fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image,
-                          const cfg_version& version, const Plan& plan,
-                          std::shared_ptr<const Channel_Plans> loadPlans = nullptr);
-  // The same decoding with the plan the image itself selects: its channel plan byte (`chplan`,
-  // read before the slots) numbers a plan of `plans`; a number beyond the list, or a layout
-  // without `chplan`, gives the first plan. This is the form for images from a device or a file:
-  // the plan of the model before decoding may not be the one the image was written with.
-  // Throws CodecError when `plans` holds no plan.
+  // `version`. The image itself selects the plan its slot frequencies belong to: its channel plan
+  // byte (`chplan`, read before the slots) numbers a plan of `plans`; a number beyond the list,
+  // or a layout without `chplan`, gives the first plan. This is the only decoding entry: the plan
+  // of the model before decoding may not be the one the image was written with, so no caller
+  // picks a plan itself. The DAB re-mapping reads the attached channelPlans, else `plans`. An
+  // absent image changes nothing. Throws CodecError when `plans` holds no plan. Not
+  // transactional: a CodecError (image too short, record number beyond the model's lists,
+  // layout key the version needs) leaves what was already set.
   void fromBufferToDevice(std::optional<std::span<const std::uint8_t>> image,
                           const cfg_version& version, std::shared_ptr<const Channel_Plans> plans);
   // The configuration image of the model, `version.end` + 1 values; one-byte fields hold the

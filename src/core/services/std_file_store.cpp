@@ -9,6 +9,8 @@
 #include <random>
 #include <system_error>
 
+#include "services/checked_file_reader.h"
+
 namespace ixa {
 namespace {
 
@@ -50,31 +52,10 @@ std::string temporaryNameFor(const std::string& path) {
 
 }  // namespace
 
-FileReadResult StdFileStore::readAll(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return FileReadResult::failure("Cannot read " + path + ": " + systemError(errno));
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return FileReadResult::failure("Cannot read " + path + ": " + systemError(code));
-  }
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::uint8_t chunk[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int code = errno;
-      ::close(fd);
-      return FileReadResult::failure("Cannot read " + path + ": " + systemError(code));
-    }
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
-  ::close(fd);
-  return FileReadResult::success(std::move(bytes));
+FileReadResult StdFileStore::readAll(const std::string& path) { return readCheckedFile(path); }
+
+FileReadResult StdFileStore::readConfiguration(const std::string& path) {
+  return readConfigurationFile(path);
 }
 
 FileWriteResult StdFileStore::writeAll(const std::string& path,

@@ -11,6 +11,7 @@ namespace ixa {
 class StdFileStore final : public FileStore {
  public:
   FileReadResult readAll(const std::string& path) override;
+  FileReadResult readConfiguration(const std::string& path) override;
   FileWriteResult writeAll(const std::string& path, std::span<const std::uint8_t> bytes) override;
 };
 

@@ -188,8 +188,8 @@ std::vector<std::uint8_t> writeExchange(Pipe& pipe, const OrvUsbCmd& command,
   }
   std::vector<std::uint8_t> buffer(plan.paddedLength, 0);
   std::copy(data.begin(), data.end(), buffer.begin());
-  logWarning("Padding bytes: " + std::to_string(plan.padding) + ", padded buffer: \n" +
-                 std::to_string(buffer.size()),
+  logWarning("Padding bytes: " + std::to_string(plan.padding) +
+                 ", padded buffer: " + std::to_string(buffer.size()),
              kTag);
 
   pipe.send(command.packet);

@@ -1,15 +1,12 @@
 #include "platform/files/qt_file_store.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "services/checked_file_reader.h"
+
 namespace ixa {
 namespace {
-
-std::string readError(const std::string& path, const QString& why) {
-  return "Cannot read " + path + ": " + why.toStdString();
-}
 
 std::string writeError(const std::string& path, const QString& why) {
   return "Cannot write " + path + ": " + why.toStdString();
@@ -17,18 +14,12 @@ std::string writeError(const std::string& path, const QString& why) {
 
 }  // namespace
 
-FileReadResult QtFileStore::readAll(const std::string& path) {
-  const QString name = QString::fromStdString(path);
-  if (QFileInfo(name).isDir()) return FileReadResult::failure(readError(path, "Is a directory"));
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    return FileReadResult::failure(readError(path, file.errorString()));
-  }
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    return FileReadResult::failure(readError(path, file.errorString()));
-  }
-  return FileReadResult::success(std::vector<std::uint8_t>(data.begin(), data.end()));
+// QFile would open a named pipe or a device node and block on it: the reads go through the
+// checked reader, which looks at the path first.
+FileReadResult QtFileStore::readAll(const std::string& path) { return readCheckedFile(path); }
+
+FileReadResult QtFileStore::readConfiguration(const std::string& path) {
+  return readConfigurationFile(path);
 }
 
 FileWriteResult QtFileStore::writeAll(const std::string& path,

@@ -82,10 +82,11 @@ Image imageV2() {
           0x79};
 }
 
+// Decodes with the test plans, or `plans`; the image's plan byte picks the plan.
 void decode(OrvDeviceDsp& device, const Image& image, const cfg_version& version,
-            std::shared_ptr<const Channel_Plans> loadPlans = nullptr) {
-  device.fromBufferToDevice(std::span<const std::uint8_t>(image), version, europe(),
-                            std::move(loadPlans));
+            std::shared_ptr<const Channel_Plans> plans = nullptr) {
+  device.fromBufferToDevice(std::span<const std::uint8_t>(image), version,
+                            plans ? std::move(plans) : testPlans());
 }
 
 void expectInput(const Input& input, InputType type, std::int64_t lte, std::int64_t att, bool dc,
@@ -308,7 +309,7 @@ TEST(DecodeAbsentImage, ChangesNothing) {
   OrvDeviceDsp device = modelV5();
   const OrvDeviceDsp before = device;
   const LogLines log;
-  device.fromBufferToDevice(std::nullopt, layoutV5(), europe());
+  device.fromBufferToDevice(std::nullopt, layoutV5(), testPlans());
   EXPECT_EQ(device, before);
   EXPECT_TRUE(log.has(LogLevel::Error, "fromBufferToDevice has null parameters"));
 }
@@ -361,7 +362,6 @@ TEST(DecodeDabRemap, FailuresOnlyLogAndDecodingEndsNormally) {
     std::function<void(OrvDeviceDsp&)> change;
   };
   const std::vector<Case> cases{
-      {"no channel plans", [](OrvDeviceDsp&) {}},
       {"reserved slot beyond the model",
        [](OrvDeviceDsp& d) {
          d.newLib.slotdab = {7};

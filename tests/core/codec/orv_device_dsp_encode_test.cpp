@@ -192,7 +192,7 @@ TEST(EncodeThenDecode, KnownModelsComeBack) {
   {
     OrvDeviceDsp device = knownModelV5();
     OrvDeviceDsp back = modelV5();
-    back.fromBufferToDevice(device.encodeImage(layoutV5(), europe()), layoutV5(), europe());
+    back.fromBufferToDevice(device.encodeImage(layoutV5(), europe()), layoutV5(), testPlans());
     Info expected = device.info;
     expected.barcode = "AB C  ";  // the two unwritten bytes read as spaces
     EXPECT_EQ(back.info, expected);
@@ -204,7 +204,7 @@ TEST(EncodeThenDecode, KnownModelsComeBack) {
   {
     OrvDeviceDsp device = knownModelV3();
     OrvDeviceDsp back = modelV3();
-    back.fromBufferToDevice(device.encodeImage(layoutV3(), europe()), layoutV3(), europe());
+    back.fromBufferToDevice(device.encodeImage(layoutV3(), europe()), layoutV3(), testPlans());
     EXPECT_EQ(back.info.barcode, "X1YZ ");  // the last byte is always 0, read as a space
     EXPECT_FALSE(back.extras.fastagc.value);
     EXPECT_TRUE(back.inputs[3].switchdab->value);
@@ -214,7 +214,7 @@ TEST(EncodeThenDecode, KnownModelsComeBack) {
   {
     OrvDeviceDsp device = knownModelV2();
     OrvDeviceDsp back = modelV2();
-    back.fromBufferToDevice(device.encodeImage(layoutV2(), europe()), layoutV2(), europe());
+    back.fromBufferToDevice(device.encodeImage(layoutV2(), europe()), layoutV2(), testPlans());
     EXPECT_EQ(back.slots[0], device.slots[0]);
     // A slot on a UHF input comes back on the channel it was on, with its width.
     EXPECT_EQ(back.slots[1], slotWith(1, true, 1, 9, 9, device.slots[1].bandIndex));
@@ -259,7 +259,7 @@ TEST(EncodeBarcode, TenByteFieldTakesNineCharactersAndEndsWithZero) {
   const auto image = device.encodeImage(version, europe());
   EXPECT_EQ(std::string(image.begin() + 64, image.begin() + 74), std::string("ABCDEFGHI") + '\0');
   OrvDeviceDsp back = modelV5();
-  back.fromBufferToDevice(image, version, europe());
+  back.fromBufferToDevice(image, version, testPlans());
   EXPECT_EQ(back.info.barcode, "ABCDEFGHI ");
 }
 
@@ -272,7 +272,7 @@ TEST(EncodeBarcode, LatinOneCharactersTravelAsOneByte) {
   const auto image = device.encodeImage(layoutV5(), europe());
   EXPECT_EQ(image[19], 0xE8);
   OrvDeviceDsp back = modelV5();
-  back.fromBufferToDevice(image, layoutV5(), europe());
+  back.fromBufferToDevice(image, layoutV5(), testPlans());
   EXPECT_EQ(back.info.barcode,
             "\xC3\xA8"
             "A    ");  // six characters

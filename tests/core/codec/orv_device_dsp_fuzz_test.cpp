@@ -152,7 +152,7 @@ TEST(CodecFuzz, DecoderAndEncoderFailOnlyWithCodecErrors) {
     if (coin(rng)) device.setChannelPlans(data.plans);
     const std::vector<std::uint8_t> image = randomImage(validImage, rng);
     expectOnlyCodecErrors(what + " decode",
-                          [&] { device.fromBufferToDevice(image, layout, plan, data.plans); });
+                          [&] { device.fromBufferToDevice(image, layout, data.plans); });
 
     OrvDeviceDsp damaged = shipped.device;
     if (coin(rng)) damageModel(damaged, rng);

@@ -115,7 +115,7 @@ void checkRoundTrip(const ShippedModel& shipped, OrvDeviceDsp sent, const cfg_ve
   ASSERT_EQ(image.size(), static_cast<std::size_t>(version.end + 1));
 
   OrvDeviceDsp got = shipped.device;
-  got.fromBufferToDevice(image, version, plan, plans);
+  got.fromBufferToDevice(image, version, plans);
   const OrvDeviceDsp expected = expectedDecode(beforeEncoding, shipped.device, version, *plans);
   EXPECT_EQ(got.toJson().dump(1), expected.toJson().dump(1));
   EXPECT_TRUE(got == expected);
@@ -124,7 +124,7 @@ void checkRoundTrip(const ShippedModel& shipped, OrvDeviceDsp sent, const cfg_ve
   OrvDeviceDsp again = got;
   const std::vector<std::uint8_t> second = again.encodeImage(version, plan);
   OrvDeviceDsp gotAgain = shipped.device;
-  gotAgain.fromBufferToDevice(second, version, plan, plans);
+  gotAgain.fromBufferToDevice(second, version, plans);
   EXPECT_EQ(OrvDeviceDsp(gotAgain).encodeImage(version, plan), second);
   // A slot on the DAB index spans the DAB band: the image has no width for it, so a width that
   // the re-mapping left on such a slot reads back as one channel.

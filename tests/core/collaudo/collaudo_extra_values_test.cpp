@@ -89,8 +89,11 @@ TEST_F(CollaudoExtraValuesTest, EntriesAreClampedCutOrRefused) {
       {"MAX-UBS-AGC", "20000000000000000", true, "4294967295"},
       {"BARCODE", "ABCDEFGHIJKLMNOPQRSTUVWXY", true, "ABCDEFGHIJKLMNOPQRS"},
       {"BARCODE", "ab-12\nsecond line", true, "AB-12"},
-      // 19 characters, the last one two bytes long, is kept whole.
-      {"BARCODE", "ABCDEFGHIJKLMNOPQR\xC3\xA9XYZ", true, "ABCDEFGHIJKLMNOPQR\xC3\xA9"},
+      // The field has one byte per character: printable ASCII only, anything else is refused.
+      {"BARCODE", "ABCDEFGHIJKLMNOPQR\xC3\xA9XYZ", false, "D21655350126-A1010I"},
+      {"BARCODE", "caf\xC3\xA8", false, "D21655350126-A1010I"},
+      {"BARCODE", "A\tB", false, "D21655350126-A1010I"},
+      {"BARCODE", "~ !#$%&'()*+,-./09:;<=>?@[\\]^_`{|}", true, "~ !#$%&'()*+,-./09:"},
       {"TEMP", "30", false, "0"},
       {"GBL_PSW", "1", false, "999"},
   };
@@ -99,7 +102,19 @@ TEST_F(CollaudoExtraValuesTest, EntriesAreClampedCutOrRefused) {
     GeneralValueCard& target = *fresh.findByName(c.card);
     EXPECT_EQ(target.submit(c.entry), c.stored) << c.card << " <- " << c.entry;
     EXPECT_EQ(target.valueText(), c.value) << c.card << " <- " << c.entry;
+    // A refused entry of a modifiable card says why.
+    if (!c.stored && target.modifiable()) {
+      EXPECT_TRUE(target.refusal(c.entry).has_value()) << c.card << " <- " << c.entry;
+    }
   }
+}
+
+TEST_F(CollaudoExtraValuesTest, RefusalsSayWhatTheCardTakes) {
+  CollaudoExtraValues values(CollaudoSettings::defaults());
+  EXPECT_EQ(values.findByName("BARCODE")->refusal("caf\xC3\xA8"),
+            "must be printable ASCII (letters, digits, spaces and symbols), not \"caf\xC3\xA8\"");
+  EXPECT_EQ(values.findByName("PREATT")->refusal("1e3"), "must be a whole number, not \"1e3\"");
+  EXPECT_EQ(values.findByName("BARCODE")->refusal("ok 1"), std::nullopt);
 }
 
 TEST_F(CollaudoExtraValuesTest, EveryCardsFrameByteForByte) {

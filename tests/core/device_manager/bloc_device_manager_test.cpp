@@ -1,10 +1,15 @@
 #include "device_manager/bloc_device_manager.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <numeric>
+#include <thread>
 
 #include "core/device_manager/device_manager_test_support.h"
 #include "services/scripted_file_chooser.h"
@@ -326,9 +331,12 @@ TEST_F(DeviceManagerBlocTest, PlanValueBeyondThePlanListDecodesWithTheFirstPlan)
   device.slots.at(0).outIndex = 50;
   const cfg_version& version = versionOf(device);
   const auto image = device.encodeImage(version, shippedPlans().plans.front());
+  // A list of that plan alone: the image's plan number is beyond it, so the list's first is used.
   const auto decodedWith = [&](const Plan& plan) {
     OrvDeviceDsp model = description(4210, IxaUsbDefaults());
-    model.fromBufferToDevice(std::span<const std::uint8_t>(image), version, plan);
+    auto only = std::make_shared<Channel_Plans>();
+    only->plans.push_back(plan);
+    model.fromBufferToDevice(std::span<const std::uint8_t>(image), version, only);
     return model;
   };
   const OrvDeviceDsp expected = decodedWith(shippedPlans().plans.front());
@@ -562,6 +570,47 @@ TEST_F(DeviceManagerBlocTest, FileOfAnotherModelOrWithoutEndMarkerIsRefusedNamin
     EXPECT_EQ(notices[0].kind, c.kind);
     EXPECT_EQ(notices[0].path, path);
     EXPECT_NE(notices[0].error.find(c.reason), std::string::npos) << notices[0].error;
+  }
+}
+
+// LOAD (and --load, which answers LOAD's chooser) reads through the checked reader: a named pipe
+// is refused before it is opened, so the window never waits on it, and a file longer than the
+// programmer's buffer is no configuration image.
+TEST_F(DeviceManagerBlocTest, PipeOrOversizedFileIsRefusedWithoutBlocking) {
+  const OrvDeviceDsp shown = description(4210, IxaUsbDefaults());
+  const std::string fifo = folder.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::vector<std::uint8_t> oversized = imageOf(shown);
+  oversized.resize(641, 0x79);
+  const std::string longFile = folder.file("long.txt");
+  writeBytes(longFile, oversized);
+  const struct {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {fifo, "Cannot read " + fifo + ": not a regular file"},
+      {longFile, "Cannot read " + longFile + ": not a configuration file: 641 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    notices.clear();
+    // Should the open block after all, a writer comes by and ends it (the test then fails).
+    std::promise<void> finished;
+    std::thread rescue([&fifo, done = finished.get_future()] {
+      if (done.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+      }
+    });
+    chooser->setAnswer(c.path);
+    run(LoadDevice{4210, {}, {}});
+    const States seen = run(LoadDeviceFileConfig{shown});
+    finished.set_value();
+    rescue.join();
+    EXPECT_EQ(seen, (States{kIdle}));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, NoticeKind::ConfigNotLoaded);
+    EXPECT_EQ(notices[0].error, c.error);
   }
 }
 

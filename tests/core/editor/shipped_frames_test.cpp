@@ -33,7 +33,7 @@ TEST(ShippedFrames, EveryModelOnEveryPlanShowsTheSameFrameAfterARoundTrip) {
       const Plan& plan = data.plans->getPlan(device->extras.plans.value);
       const std::vector<std::uint8_t> image = device->encodeImage(version, plan);
       auto decoded = std::make_shared<OrvDeviceDsp>(model.device);
-      decoded->fromBufferToDevice(image, version, plan, data.plans);
+      decoded->fromBufferToDevice(image, version, data.plans);
       EXPECT_EQ(frameAsText(DeviceDspManagerState(decoded, data.plans)), text);
     }
   }

@@ -266,6 +266,23 @@ TEST_F(UsbDeviceFlowsTest, WriteSendsTheModelEncodedOnItsSelectedPlan) {
   EXPECT_EQ(busy, (std::vector<std::string>{"READING DEVICE", "-", "WRITING DEVICE", "-"}));
 }
 
+// The write of a ready image (the command line's) sends nothing that cannot be the model's own.
+TEST_F(UsbDeviceFlowsTest, WriteOfAForeignImageSendsNothing) {
+  std::vector<std::uint8_t> blank(programmer.memory.size(), 0xFF);
+  std::vector<std::uint8_t> noEnd = programmer.memory;
+  noEnd.back() = 0;
+  for (const auto& image : {blank, noEnd}) {
+    results.clear();
+    programmer.commands.clear();
+    ASSERT_TRUE(flows->writeImage(target(), image));
+    const UsbFlowResult result = finish();
+    EXPECT_EQ(result.outcome, UsbFlowOutcome::WriteFailed);
+    EXPECT_NE(result.detail.rfind("the image ", 0), std::string::npos) << result.detail;
+    EXPECT_TRUE(programmer.commands.empty());
+  }
+  EXPECT_TRUE(programmer.written.empty());
+}
+
 TEST_F(UsbDeviceFlowsTest, WriteWithoutFinalAcknowledgementKeepsTheEdits) {
   programmer.finalAck = false;
   model->outputs.at(0).att.value = 7;

@@ -1,12 +1,15 @@
 #pragma once
 // What every FileStore must do, run against each implementation: include this in exactly one
 // test source per test program and instantiate FileStoreContract with a factory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <ostream>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "services/checked_file_reader.h"
 #include "services/file_store.h"
 
 namespace ixa {
@@ -150,6 +154,80 @@ TEST_P(FileStoreContract, ReadOfMissingFileOrFolderFailsNamingThePath) {
     EXPECT_FALSE(read);
     EXPECT_NE(read.error.find(path), std::string::npos) << read.error;
   }
+}
+
+// Reads `path` through `read` on another thread. A read still blocked after a few seconds is
+// released (a writer opens and closes the pipe) and reported as a failure.
+inline FileReadResult readWithoutHanging(const std::string& path,
+                                         const std::function<FileReadResult()>& read) {
+  auto pending = std::async(std::launch::async, read);
+  if (pending.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+    ADD_FAILURE() << "reading " << path << " blocked";
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+  return pending.get();
+}
+
+// Nothing but a regular file is opened: a named pipe without a writer, a pipe's /proc/self/fd
+// entry (what a shell's process substitution passes) or a device node would block the open or
+// the read, or read forever.
+TEST_P(FileStoreContract, ReadsRefuseAnythingButARegularFileWithoutBlocking) {
+  const std::string fifo = folder.file("fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string substitution = "/proc/self/fd/" + std::to_string(ends[0]);
+  for (const std::string& path : {fifo, substitution, std::string("/dev/zero")}) {
+    for (const bool configuration : {false, true}) {
+      SCOPED_TRACE(path + (configuration ? " as a configuration" : ""));
+      const FileReadResult read = readWithoutHanging(path, [&] {
+        return configuration ? store->readConfiguration(path) : store->readAll(path);
+      });
+      EXPECT_FALSE(read);
+      EXPECT_EQ(read.error, "Cannot read " + path + ": not a regular file");
+    }
+  }
+  ::close(ends[0]);
+  ::close(ends[1]);
+}
+
+// A configuration image never exceeds the programmer's buffer; a longer file is refused by its
+// size, before it is read. Other files have no such limit.
+TEST_P(FileStoreContract, ConfigurationReadsStopAtTheProgrammersBuffer) {
+  const std::string path = folder.file("config.txt");
+  const struct {
+    std::size_t size;
+    bool taken;
+  } cases[] = {{0, true},
+               {577, true},
+               {kConfigurationFileLimit, true},
+               {kConfigurationFileLimit + 1, false},
+               {5 * 1024 * 1024, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    putOnDisk(path, std::string(c.size, 'y'));
+    const FileReadResult read = store->readConfiguration(path);
+    EXPECT_EQ(static_cast<bool>(read), c.taken) << read.error;
+    if (c.taken) {
+      EXPECT_EQ(read.bytes->size(), c.size);
+    } else {
+      EXPECT_EQ(read.error, "Cannot read " + path +
+                                ": not a configuration file: " + std::to_string(c.size) + " bytes");
+    }
+    const FileReadResult whole = store->readAll(path);
+    ASSERT_TRUE(whole) << whole.error;
+    EXPECT_EQ(whole.bytes->size(), c.size);
+  }
+}
+
+// A link to a regular file is read as that file.
+TEST_P(FileStoreContract, ReadFollowsALinkToARegularFile) {
+  putOnDisk(folder.file("real.txt"), "abc");
+  std::filesystem::create_symlink(folder.file("real.txt"), folder.file("link.txt"));
+  const FileReadResult read = store->readConfiguration(folder.file("link.txt"));
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(*read.bytes, (std::vector<std::uint8_t>{'a', 'b', 'c'}));
 }
 
 }  // namespace ixa

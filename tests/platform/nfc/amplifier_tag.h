@@ -32,6 +32,9 @@ struct AmplifierTag {
     for (std::size_t i = 0; i < image.size(); ++i) {
       image[i] = static_cast<std::uint8_t>(fill + i * 7);
     }
+    // What makes it a configuration of model 48 (dsptool refuses to write anything else).
+    if (layout.model) image[static_cast<std::size_t>(*layout.model)] = kModel;
+    image.back() = 0x79;  // the end marker
     image[static_cast<std::size_t>(layout.relHW)] = kHardware;
     image[static_cast<std::size_t>(layout.relFW)] = kFirmware;
     setPassword(layout.pswUser, userPassword);

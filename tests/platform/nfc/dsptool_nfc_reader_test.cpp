@@ -56,8 +56,8 @@ class DsptoolNfcReaderTest : public testing::Test {
   ToolRun dsptool(const std::string& arguments, const std::string& environment = "") const {
     const auto out = dir_ / "stdout.txt";
     const auto err = dir_ / "stderr.txt";
-    const std::string command = environment + " '" + IXA_DSPTOOL_PATH + "' " + arguments +
-                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = environment + " '" + IXA_DSPTOOL_PATH + "' " + arguments + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
   }
@@ -66,7 +66,8 @@ class DsptoolNfcReaderTest : public testing::Test {
 
   void writeFile(const std::string& name, const Bytes& bytes) const {
     std::ofstream(dir_ / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 
   std::filesystem::path dir_;
@@ -139,6 +140,38 @@ TEST_F(DsptoolNfcReaderTest, WriteToAProtectedDeviceNeedsOneOfItsPasswords) {
   const ToolRun run = dsptool("nfc write 48 '" + file("new.bin") + "' --wait 10 --password 999");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(card_->takenImage(), image);
+}
+
+// An image that cannot be the model's would overwrite the device's passwords with garbage: it is
+// refused with the reason and nothing reaches the tag.
+TEST_F(DsptoolNfcReaderTest, WriteRefusesAnImageThatIsNotTheModelsOwn) {
+  const AmplifierTag amplifier(321, 999);
+  insert(amplifier.card());
+  Bytes otherModel = AmplifierTag(0, 0, 0x5C).image;
+  otherModel[static_cast<std::size_t>(*amplifier.layout.model)] = 44;
+  Bytes noEnd = AmplifierTag(0, 0, 0x5C).image;
+  noEnd.back() = 0x00;
+  const struct {
+    const char* what;
+    Bytes image;
+    std::string reason;
+  } cases[] = {
+      {"all 0xFF", Bytes(amplifier.image.size(), 0xFF),
+       "belongs to another model: its model byte at offset 1 is 0xFF, model 48 has 0x30"},
+      {"another model's image", otherModel, "model byte at offset 1 is 0x2C, model 48 has 0x30"},
+      {"no end marker", noEnd, "has no end marker (0x79) at offset 576"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("bad.bin", c.image);
+
+    const ToolRun run = dsptool("nfc write 48 '" + file("bad.bin") + "' --wait 10 --password 999");
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("dsptool: " + file("bad.bin") + " "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_TRUE(card_->takenImage().empty());
+  }
 }
 
 TEST_F(DsptoolNfcReaderTest, WriteFailsWhenTheTagLeavesMidWrite) {

@@ -200,6 +200,54 @@ TEST_F(DsptoolUsbSimTest, WriteExitsZeroOnlyWhenTheFinalAckArrives) {
   }
 }
 
+// An image of the right length that cannot be the model's (random bytes, a blank memory, another
+// model's configuration) would overwrite the device's passwords: refused with the reason before
+// anything is sent, with or without the password.
+TEST_F(DsptoolUsbSimTest, WriteRefusesAnImageThatIsNotTheModelsOwn) {
+  const std::vector<std::uint8_t> held = configuration(412, 907);
+  std::vector<std::uint8_t> random(held.size());
+  std::uint32_t seed = 12345;
+  for (auto& byte : random)
+    byte = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+  random[1] = 0x3A;  // even with this model's number
+  random.back() = 0x00;
+  const auto otherModel = [&] {
+    const auto model =
+        OrvDevice::getFromJsonAsset("assets/configs/devs/4210.json", IxaUsbDefaults());
+    const CFG_versions versions = CFG_versions::getFromJsonAsset();
+    return model->encodeImage(versions.getVersionFromName(model->cfgversion),
+                              Channel_Plans::getFromJsonAsset().getPlan(0));
+  }();
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> image;
+    std::string reason;
+  } cases[] = {
+      {"random bytes", random, "has no end marker (0x79) at offset 576"},
+      {"all 0xFF", std::vector<std::uint8_t>(held.size(), 0xFF),
+       "belongs to another model: its model byte at offset 1 is 0xFF, model 4410 has 0x3A"},
+      {"model 4210's configuration", otherModel,
+       "belongs to another model: its model byte at offset 1 is 0x72, model 4410 has 0x3A"},
+  };
+  const auto file = dir / "foreign.bin";
+  for (const auto& c : cases) {
+    for (const std::string password : {"", " --password 412"}) {
+      SCOPED_TRACE(c.what + password);
+      SimulatedProgrammer programmer({.productId = kPid});
+      programmer.setMemory(held);
+      writeFile(file, c.image);
+
+      const ToolRun run = dsptool("usb write 4410 '" + file.string() + "'" + password);
+
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find("dsptool: " + file.string() + " " + c.reason), std::string::npos)
+          << run.err;
+      EXPECT_TRUE(programmer.received().empty());
+      EXPECT_EQ(programmer.memory(), held);
+    }
+  }
+}
+
 TEST_F(DsptoolUsbSimTest, ErrorsAreOneClearLine) {
   struct Case {
     SimulatedProgrammerOptions programmer;

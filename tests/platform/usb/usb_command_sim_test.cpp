@@ -104,7 +104,8 @@ TEST_F(UsbCommandSimTest, WriteSendsCommandThenTenPaddedPacketsAndAnswersOneOnFi
       EXPECT_EQ(received[10], last);
       EXPECT_EQ(programmer.memory(), image);
     }
-    EXPECT_TRUE(log.contains("Padding bytes: 63, padded buffer: \n640"));
+    // One log line: the number stays beside its label.
+    EXPECT_TRUE(log.contains("Padding bytes: 63, padded buffer: 640"));
   }
 }
 

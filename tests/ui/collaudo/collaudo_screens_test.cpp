@@ -203,6 +203,42 @@ TEST_F(CollaudoScreensTest, PreattenuationCardClampsTheEntryAndSendsIt) {
   EXPECT_FALSE(reader->sessionOpen());
 }
 
+// The barcode field has one byte per character: a text with other than printable ASCII is refused
+// with the reason under the entry, stays there to be mended, and nothing is sent.
+TEST_F(CollaudoScreensTest, BarcodeCardRefusesTextThatIsNotAsciiAndSendsNothing) {
+  auto* screen = open<CollaudoExtraValuesScreen>(kRouteDspCollaudoExtraValues);
+  GeneralValueWidget* card = screen->cardWidget(CollaudoCard::BARCODE);
+  ASSERT_TRUE(card->isVisible());
+  const QString before = card->findChild<QLabel*>("cardValue")->text();
+  reader->present(device);
+  auto* entry = card->findChild<QLineEdit*>("cardEntry");
+  entry->setFocus();
+  QTest::keyClicks(entry, QString::fromUtf8("caf\xC3\xA8 1"));
+  QTest::mouseClick(card->findChild<QPushButton*>("sendToDevice"), Qt::LeftButton);
+  QTest::qWait(200);
+
+  auto* refusal = card->findChild<QLabel*>("cardRefusal");
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_TRUE(refusal->isVisible());
+  EXPECT_EQ(refusal->text(), QString::fromUtf8("Value must be printable ASCII (letters, digits, "
+                                               "spaces and symbols), not \"CAF\xC3\x88 1\""));
+  EXPECT_EQ(entry->text(), QString::fromUtf8("CAF\xC3\x88 1"));
+  EXPECT_EQ(card->findChild<QLabel*>("cardValue")->text(), before);
+  EXPECT_TRUE(device->framesWritten().empty());
+  EXPECT_EQ(waitDialog(), nullptr);
+
+  // Mended, it is taken and sent: 3 characters and the closing 0.
+  entry->clear();
+  QTest::keyClicks(entry, "cafe 1");
+  QTest::mouseClick(card->findChild<QPushButton*>("sendToDevice"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&] { return !device->framesWritten().empty() && !waitDialog(); }));
+  EXPECT_FALSE(refusal->isVisible());
+  EXPECT_EQ(card->findChild<QLabel*>("cardValue")->text(), "CAFE 1");
+  const std::vector<std::uint8_t>& frame = device->framesWritten().back();
+  EXPECT_EQ(std::string(frame.begin() + kHeader, frame.begin() + kHeader + 7),
+            std::string("CAFE 1\0", 7));
+}
+
 TEST_F(CollaudoScreensTest, TemperatureCardShowsWhatTheDeviceAnswers) {
   auto* screen = open<CollaudoExtraValuesScreen>(kRouteDspCollaudoExtraValues);
   GeneralValueWidget* card = screen->cardWidget(CollaudoCard::TEMP);

@@ -7,12 +7,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
 
 #include "navigation/route_generator.h"
 #include "ui/dialogs/overlay_dialog.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/expandable_fab.h"
 #include "usb/usb_utils.h"
+#include "utils/asset_root.h"
+#include "utils/json_helper.h"
 
 namespace ixa::ui::test {
 namespace {
@@ -170,14 +174,46 @@ TEST_F(DeviceManagerScreenTest, PdfCreatedShowsTheSnackBar) {
   EXPECT_EQ(services.pdf->requests().front().deviceName, "DSP 44");
 }
 
+// Every text of a dialog, one per line.
+QString textsOf(QWidget* dialog) {
+  QStringList texts;
+  for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text();
+  return texts.join('\n');
+}
+
 TEST_F(DeviceManagerScreenTest, AnUnknownDeviceShowsTheErrorAndButtonsDoNothing) {
   DeviceManagerScreen* screen = open(OrvDevice{"Ghost", 999, OrvDeviceType::DSPUSB});
   EXPECT_EQ(findVisible<QLabel>(screen, "errorText")->text(), "ERROR - Device Manager: Unknown!");
   auto* alert = findVisible<OverlayDialog>(app.get(), "showAlert");
   ASSERT_NE(alert, nullptr);
+  // Not a bare "Error": the model, and the file that is missing.
+  EXPECT_TRUE(textsOf(alert).contains("Ghost (999): ")) << textsOf(alert).toStdString();
+  EXPECT_TRUE(textsOf(alert).contains("assets/configs/devs/ixa/999.json"))
+      << textsOf(alert).toStdString();
   click(screen, "RESET");
   EXPECT_EQ(findVisible<OverlayDialog>(app.get(), "showYesNoAlert"), nullptr);
   EXPECT_EQ(screen->shownModel(), nullptr);
+}
+
+TEST_F(DeviceManagerScreenTest, ABrokenDescriptionsAlertNamesTheModelTheFileAndTheKey) {
+  QTemporaryDir root;
+  const std::filesystem::path assets = std::filesystem::path(root.path().toStdString()) / "assets";
+  std::filesystem::copy(std::filesystem::path(IXA_TEST_ASSET_ROOT) / "assets", assets,
+                        std::filesystem::copy_options::recursive);
+  const auto description = assets / "configs/devs/ixa/4410.json";
+  Json json = Json::parse(std::ifstream(description));
+  json.erase("inputs");
+  std::ofstream(description) << json.dump();
+  setAssetRoot(root.path().toStdString());
+
+  open(kUsbDevice);
+  auto* alert = findVisible<OverlayDialog>(app.get(), "showAlert");
+  setAssetRoot(IXA_TEST_ASSET_ROOT);
+  ASSERT_NE(alert, nullptr);
+  const QString texts = textsOf(alert);
+  EXPECT_TRUE(texts.contains("DSP 44 USB DAB (4410): ")) << texts.toStdString();
+  EXPECT_TRUE(texts.contains("4410.json")) << texts.toStdString();
+  EXPECT_TRUE(texts.contains("inputs")) << texts.toStdString();
 }
 
 TEST_F(DeviceManagerScreenTest, ReadWriteAndPasswordOnlyLogForNow) {

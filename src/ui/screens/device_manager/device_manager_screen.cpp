@@ -270,8 +270,12 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
 
 void DeviceManagerScreen::reactToState(const DeviceManagerState& state) {
   const Translations& text = t();
-  if (state.is<DeviceManagerStateError>()) {
-    _showAlert(this, QString::fromStdString(text.error()), QString::fromStdString(text.close()),
+  if (const auto* error = state.as<DeviceManagerStateError>()) {
+    // Not a bare "Error": which model, and why (the file and key at fault where there is one).
+    std::string message = text.error() + "\n" + catalogueDevice_.name + " (" +
+                          std::to_string(catalogueDevice_.deviceId) + ")";
+    if (!error->reason.empty()) message += ": " + error->reason;
+    _showAlert(this, QString::fromStdString(message), QString::fromStdString(text.close()),
                AppIcon::Warning);
   } else if (state.is<DeviceManagerStatePdfCreated>()) {
     showSnackBar(this, QString::fromStdString(text.pdf_saved()));

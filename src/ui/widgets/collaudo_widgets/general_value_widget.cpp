@@ -86,14 +86,22 @@ GeneralValueWidget::GeneralValueWidget(GeneralValueCard& card, QWidget* parent)
     auto* button = new QPushButton(qs(text), this);
     button->setObjectName(name);
     connect(button, &QPushButton::clicked, this, [this] {
-      submit();  // a typed value counts even without Enter
-      Q_EMIT sendRequested();
+      // A typed value counts even without Enter; a refused one sends nothing.
+      if (submit()) Q_EMIT sendRequested();
     });
     actions->addWidget(button);
   };
   if (card.modifiable()) addButton(tx::kSendToDevice, "sendToDevice");
   if (card.readable()) addButton(tx::kGetFromDevice, "getFromDevice");
   column->addLayout(actions);
+  if (entry_) {
+    refusal_ = new QLabel(this);
+    refusal_->setObjectName("cardRefusal");
+    refusal_->setWordWrap(true);
+    refusal_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colors::kRed)));
+    refusal_->hide();
+    column->addWidget(refusal_);
+  }
   row->addLayout(column, 1);
   refresh();
 }
@@ -103,11 +111,20 @@ void GeneralValueWidget::refresh() {
   if (message_) message_->setText(QString::fromStdString(card_.message()));
 }
 
-void GeneralValueWidget::submit() {
-  if (!entry_ || entry_->text().isEmpty()) return;
-  card_.submit(entry_->text().toStdString());
+bool GeneralValueWidget::submit() {
+  if (!entry_ || entry_->text().isEmpty()) return true;
+  const std::string entry = entry_->text().toStdString();
+  // A refused entry stays in the field with the reason under it, for the operator to mend.
+  if (const auto why = card_.refusal(entry)) {
+    refusal_->setText(QString::fromStdString("Value " + *why));
+    refusal_->show();
+    return false;
+  }
+  card_.submit(entry);
   entry_->clear();
+  refusal_->hide();
   refresh();
+  return true;
 }
 
 }  // namespace ixa::ui

@@ -27,12 +27,14 @@ class GeneralValueWidget final : public QFrame {
   void sendRequested();
 
  private:
-  void submit();
+  // Takes the typed entry; false, with the reason shown, when the card refuses it.
+  bool submit();
 
   GeneralValueCard& card_;
   QLabel* value_;
   QLabel* message_ = nullptr;
   QLineEdit* entry_ = nullptr;
+  QLabel* refusal_ = nullptr;
 };
 
 }  // namespace ixa::ui
