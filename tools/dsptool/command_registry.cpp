@@ -20,6 +20,10 @@ bool isOptionWord(const std::string& w) {
   return w.size() == 2 && w[0] == '-' && w[1] != '-' && (w[1] < '0' || w[1] > '9');
 }
 
+// Options that each name one item of a list (plan's wanted channels per input), so they may be
+// given more than once; any other option given twice is refused.
+bool isRepeatable(const std::string& w) { return w == "--want"; }
+
 }  // namespace
 
 Args::Args(std::vector<std::string> words, const std::vector<std::string>& valueOptions,
@@ -27,7 +31,7 @@ Args::Args(std::vector<std::string> words, const std::vector<std::string>& value
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (isOptionWord(w)) {
-      if (flags_.count(w) != 0 || options_.count(w) != 0) {
+      if (flags_.count(w) != 0 || (options_.count(w) != 0 && !isRepeatable(w))) {
         throw ToolError("option " + w + " is given more than once");
       }
       if (std::find(flagOptions.begin(), flagOptions.end(), w) != flagOptions.end()) {
