@@ -70,14 +70,14 @@ std::optional<std::pair<DeviceManagerNotice::Kind, std::string>> refuseForeignFi
   if (version.model && *version.model >= 0 && *version.model < length) {
     const std::uint8_t number = file[static_cast<std::size_t>(*version.model)];
     if (number != (deviceId & 0xFF)) {
-      return std::pair{DeviceManagerNotice::Kind::ConfigNotLoaded,
+      return std::pair{DeviceManagerNotice::Kind::ConfigOtherModel,
                        "the file belongs to another model: its model byte at offset " +
                            std::to_string(*version.model) + " is " + hex2(number) + ", model " +
                            std::to_string(deviceId) + " has " + hex2(deviceId & 0xFF)};
     }
   }
   if (file[static_cast<std::size_t>(version.end)] != kEndMarker) {
-    return std::pair{DeviceManagerNotice::Kind::ConfigNotLoaded,
+    return std::pair{DeviceManagerNotice::Kind::ConfigNotConfiguration,
                      "the file has no end marker (" + hex2(kEndMarker) + ") at offset " +
                          std::to_string(version.end) +
                          ": it is not a configuration of the layout " + version.name};
@@ -278,7 +278,10 @@ void DeviceManagerBloc::onMakeDeviceFileConfig(const MakeDeviceFileConfig& event
       [this, scope, event, image = std::move(image)](std::optional<std::string> path) {
         if (scope.finished()) return;  // the object may be gone
         continueEvent(event, scope, [&] {
-          if (!path) return;
+          if (!path) {
+            notify({DeviceManagerNotice::Kind::ConfigSaveCancelled, {}, {}});
+            return;
+          }
           logSuccess("Selected " + *path, kTag);
           const FileWriteResult written = _saveFile(*path, image);
           notify(written ? DeviceManagerNotice{DeviceManagerNotice::Kind::ConfigSaved, *path, {}}

@@ -13,7 +13,13 @@ std::string_view DeviceManagerNotice::textKey() const noexcept {
     case Kind::ConfigWrongDataSize:
       return "wrongdatasize";
     case Kind::ConfigNotLoaded:
-      return "wrongsomething";
+      return "filenotread";
+    case Kind::ConfigOtherModel:
+      return "fileothermodel";
+    case Kind::ConfigNotConfiguration:
+      return "filenotconfig";
+    case Kind::ConfigSaveCancelled:
+      return "canceledbyuser";
   }
   return "wrongsomething";
 }

@@ -14,6 +14,9 @@ struct DeviceManagerNotice {
     PdfNotCreated,   // the PDF report was not written (success is DeviceManagerStatePdfCreated)
     ConfigWrongDataSize,  // the chosen configuration file is too short for its release fields
     ConfigNotLoaded,      // the chosen configuration file could not be read
+    ConfigOtherModel,     // the chosen configuration file belongs to another model
+    ConfigNotConfiguration,  // the chosen file is not a configuration of the device's layout
+    ConfigSaveCancelled,     // the save chooser was left without a file: nothing to show
   };
 
   Kind kind = Kind::ConfigSaved;
@@ -21,9 +24,11 @@ struct DeviceManagerNotice {
   std::string error;  // why it failed; empty on success
 
   // Key of the text to show in the translation table: "saved", "filenotsaved", "wrongdatasize",
-  // "wrongsomething".
+  // "filenotread", "fileothermodel", "filenotconfig", "canceledbyuser".
   std::string_view textKey() const noexcept;
   bool failed() const noexcept { return kind != Kind::ConfigSaved; }
+  // Whether the screen shows the notice at all (a cancelled chooser says nothing).
+  bool shown() const noexcept { return kind != Kind::ConfigSaveCancelled; }
 
   bool operator==(const DeviceManagerNotice&) const = default;
 };

@@ -129,4 +129,11 @@
   X(clear)                    \
   X(discardtitle)             \
   X(discardmessage)           \
-  X(noplan)
+  X(noplan)                   \
+  X(unsavedtitle)             \
+  X(discard)                  \
+  X(password_again)           \
+  X(password_mismatch)        \
+  X(fileothermodel)           \
+  X(filenotconfig)            \
+  X(filenotread)

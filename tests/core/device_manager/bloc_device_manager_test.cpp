@@ -436,7 +436,10 @@ TEST_F(DeviceManagerBlocTest, CancelledSaveWritesNothingAndSuggestsTheSameNameAg
   ASSERT_EQ(chooser->requests().size(), 2u);
   EXPECT_EQ(chooser->requests()[0].suggestedName, "DSP AB_20240131.txt");
   EXPECT_EQ(chooser->requests()[1].suggestedName, "DSP AB_20240131.txt");
-  EXPECT_TRUE(notices.empty());
+  // The screen learns that the save ended without a file, and shows nothing for it.
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].kind, NoticeKind::ConfigSaveCancelled);
+  EXPECT_FALSE(notices[0].shown());
   EXPECT_TRUE(folder.entries().empty());
   EXPECT_FALSE(anyLineContains("Selected "));
   EXPECT_EQ(shown->info.fw, 0);  // cleared before the chooser opened
@@ -545,8 +548,8 @@ TEST_F(DeviceManagerBlocTest, FileOfAnotherModelOrWithoutEndMarkerIsRefusedNamin
     NoticeKind kind;
     std::string reason;
   } cases[] = {
-      {"model byte of another model", otherModel, NoticeKind::ConfigNotLoaded, "another model"},
-      {"end marker missing", noEnd, NoticeKind::ConfigNotLoaded, "no end marker"},
+      {"model byte of another model", otherModel, NoticeKind::ConfigOtherModel, "another model"},
+      {"end marker missing", noEnd, NoticeKind::ConfigNotConfiguration, "no end marker"},
       {"the image of model 44", imageOf(description(44, IxaUsbDefaults())),
        NoticeKind::ConfigWrongDataSize, "bytes, the layout " + version.name + " needs"},
   };

@@ -97,7 +97,10 @@ TEST(DeviceManagerNotice, EachOutcomeNamesTheTextTheScreenShows) {
       {Kind::ConfigNotSaved, "filenotsaved"},
       {Kind::PdfNotCreated, "filenotsaved"},
       {Kind::ConfigWrongDataSize, "wrongdatasize"},
-      {Kind::ConfigNotLoaded, "wrongsomething"},
+      {Kind::ConfigNotLoaded, "filenotread"},
+      {Kind::ConfigOtherModel, "fileothermodel"},
+      {Kind::ConfigNotConfiguration, "filenotconfig"},
+      {Kind::ConfigSaveCancelled, "canceledbyuser"},
   };
   for (const auto& [kind, key] : cases) {
     const DeviceManagerNotice notice{kind, "/tmp/x", {}};

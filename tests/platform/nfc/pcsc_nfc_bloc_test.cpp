@@ -204,8 +204,8 @@ TEST_F(PcscNfcBlocTest, NdefTestTagShowsItsText) {
   const NfcState state = finalState(NfcEvent_StartTestSession{});
 
   ASSERT_TRUE(state.is<NfcState_TestNfcOK>()) << state.toString();
-  // The first record's payload, one character per byte: status byte, language code, text.
-  EXPECT_EQ(state.as<NfcState_TestNfcOK>()->text, std::string("\x02") + "enHello");
+  // The first record's text, without its status byte and language code.
+  EXPECT_EQ(state.as<NfcState_TestNfcOK>()->text, "Hello");
 }
 
 TEST_F(PcscNfcBlocTest, DeviceTagHasNoNdefMessage) {

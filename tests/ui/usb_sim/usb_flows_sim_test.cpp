@@ -238,6 +238,7 @@ TEST_F(UsbFlowsSimTest, PasswordChangeAbove255StoresLowByteThenHighByte) {
   confirmPasswordChange();
   answerPad("123");  // the current one
   answerPad("300");  // 0x012C
+  answerPad("300");  // once more
   EXPECT_EQ(waitForEnd(), UsbFlowOutcome::Finished);
 
   const auto memory = programmer->memory();

@@ -5,8 +5,8 @@
 // (the frame makes no copy of the device), then the panel or the whole frame is rebuilt.
 //
 // The frame also keeps the unsaved-changes mark: the window title shows it while the model
-// differs from the state of the last load, read or save, and closing the window then asks
-// before the changes are thrown away.
+// differs from the state of the last load, read or save (the device manager screen asks before
+// anything replaces such a model or closes the window).
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -61,7 +61,6 @@ class DeviceDspManager final : public QWidget {
   bool hasUnsavedChanges() const;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -69,7 +68,6 @@ class DeviceDspManager final : public QWidget {
   void build();
   void updatePinnedHeader();
   void updateUnsavedMark();
-  void askBeforeClosing();
 
   std::shared_ptr<OrvDeviceDsp> device_;
   std::shared_ptr<const Channel_Plans> plans_;
@@ -80,7 +78,6 @@ class DeviceDspManager final : public QWidget {
   DeviceDspManagerState state_;
   UnsavedChanges unsaved_;
   QPointer<QWidget> window_;
-  bool closingConfirmed_ = false;
 
   QScrollArea* scroller_ = nullptr;
   QVBoxLayout* listLayout_ = nullptr;

@@ -7,8 +7,11 @@ namespace ixa::ui {
 
 std::function<QWidget*(DeviceManagerScreen&, const DeviceManagerStateLoaded&)> deviceEditorBody() {
   return [](DeviceManagerScreen& screen, const DeviceManagerStateLoaded& loaded) -> QWidget* {
-    return new DeviceDspManager(loaded.device, loaded.channelPlans, loaded.cfgVersions,
-                                screen.flavor(), screen, &screen.deviceManagerBloc());
+    auto* frame = new DeviceDspManager(loaded.device, loaded.channelPlans, loaded.cfgVersions,
+                                       screen.flavor(), screen, &screen.deviceManagerBloc());
+    QObject::connect(&screen, &DeviceManagerScreen::modelStored, frame,
+                     &DeviceDspManager::markClean);
+    return frame;
   };
 }
 

@@ -10,7 +10,10 @@
 #include <memory>
 #include <optional>
 
+#include <QPointer>
+
 #include "device_manager/bloc_device_manager.h"
+#include "flows/unsaved_edits_guard.h"
 #include "device_manager_view/bottom_bar.h"
 #include "nfc/bloc_nfc.h"
 #include "ui/navigation/page.h"
@@ -55,6 +58,20 @@ class DeviceManagerScreen final : public Page {
   // The bottom bar's action of a button, when the bar has it.
   QAction* action(BottomBarAction action) const;
 
+  // Whether the window's title marks unsaved edits of the shown model.
+  bool hasUnsavedEdits() const;
+  // The shown model now stands on the device (an NFC write ended): the editor clears its mark.
+  void markModelStored() { Q_EMIT modelStored(); }
+  // Runs `proceed` once the user allowed the unsaved edits to be replaced (see UnsavedEditsGuard).
+  void guardUnsavedEdits(const std::string& what, std::function<void()> proceed);
+
+ Q_SIGNALS:
+  void modelStored();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
   void buildTitleBar();
   void buildBottomBar(QVBoxLayout* layout);
@@ -67,6 +84,8 @@ class DeviceManagerScreen final : public Page {
   void openManual();
   void askReset();
   QWidget* centredText(const QString& text, const char* name);
+  // SAVE for the unsaved-edits question: `done` learns whether the file was written.
+  void saveThen(std::function<void(bool)> done);
 
   OrvDevice catalogueDevice_;
   CustomDefaults flavor_;
@@ -87,6 +106,10 @@ class DeviceManagerScreen final : public Page {
   ExpandableFab* fab_ = nullptr;
   std::map<BottomBarAction, QAction*> actions_;
   std::optional<UsbHotplugFollower> hotplug_;
+  std::unique_ptr<UnsavedEditsGuard> unsavedGuard_;
+  std::function<void(bool)> afterSave_;
+  QPointer<QWidget> watchedWindow_;
+  bool closeAllowed_ = false;
 };
 
 }  // namespace ixa::ui
