@@ -301,6 +301,7 @@ void DeviceManagerBloc::onLoadDeviceFileConfig(const LoadDeviceFileConfig& event
       if (!path) return;
       logInfo("DeviceManagerBloc: CONFIG load from: " + *path, kTag);
       if (auto buffer = configBufferFromFile(*path, version, event.device.deviceId)) {
+        notify({DeviceManagerNotice::Kind::ConfigLoaded, *path, {}});
         scope.emit(DeviceManagerStateConfigLoaded{std::move(*buffer)});
       }
     });

@@ -1,5 +1,9 @@
 #include "device_manager/device_manager_notice.h"
 
+#include <filesystem>
+
+#include "i18n/strings.h"
+
 namespace ixa {
 
 std::string_view DeviceManagerNotice::textKey() const noexcept {
@@ -20,8 +24,18 @@ std::string_view DeviceManagerNotice::textKey() const noexcept {
       return "filenotconfig";
     case Kind::ConfigSaveCancelled:
       return "canceledbyuser";
+    case Kind::ConfigLoaded:
+      return "loaded";
   }
   return "wrongsomething";
+}
+
+std::string DeviceManagerNotice::shownText() const {
+  const Translations& text = t();
+  const std::string head = text.lookup(textKey()).value_or(text.wrongsomething());
+  if (kind == Kind::ConfigSaved && !path.empty()) return head + "\n" + path;
+  if (kind == Kind::ConfigLoaded) return head + std::filesystem::path(path).filename().string();
+  return head;
 }
 
 }  // namespace ixa

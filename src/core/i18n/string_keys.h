@@ -136,4 +136,12 @@
   X(password_mismatch)        \
   X(fileothermodel)           \
   X(filenotconfig)            \
-  X(filenotread)
+  X(filenotread)              \
+  X(nobrowser)                \
+  X(copy)                     \
+  X(copied)                   \
+  X(manual)                   \
+  X(loaded)                   \
+  X(configfiles)              \
+  X(allfiles)                 \
+  X(home)

@@ -1,6 +1,9 @@
 #include "ui/dialogs/alerts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 
@@ -169,6 +172,40 @@ OverlayDialog* showUnsavedEditsAlert(QWidget* context, const UnsavedQuestion& qu
                    });
   dialog->open();
   save->setFocus();
+  return dialog;
+}
+
+OverlayDialog* showCopyAlert(QWidget* context, const QString& text, const QString& value,
+                             const QString& copyText, const QString& closeText,
+                             std::function<void()> copied) {
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Ignore);
+  dialog->setObjectName("copyAlert");
+  dialog->content()->addWidget(centredText(text, 1.2, dialog->card(), true));
+  auto* shown = new QLineEdit(value, dialog->card());
+  shown->setObjectName("copyValue");
+  shown->setReadOnly(true);
+  shown->setCursorPosition(0);
+  shown->setAccessibleName(text);
+  dialog->content()->addWidget(shown);
+  auto* row = new QHBoxLayout;
+  auto* copy = raisedButton(copyText, 1.1, dialog->card());
+  copy->setObjectName("copyButton");
+  auto* close = textButton(closeText, dialog->card());
+  close->setObjectName("closeButton");
+  row->addStretch();
+  row->addWidget(close);
+  row->addWidget(copy);
+  dialog->content()->addLayout(row);
+  dialog->setEscapeResult(0);
+  QObject::connect(copy, &QPushButton::clicked, dialog,
+                   [dialog, value, copied = std::move(copied)] {
+                     QGuiApplication::clipboard()->setText(value);
+                     dialog->finish(1);
+                     if (copied) copied();
+                   });
+  QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
+  dialog->open();
+  copy->setFocus();
   return dialog;
 }
 

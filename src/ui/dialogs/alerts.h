@@ -32,6 +32,12 @@ OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredN
 OverlayDialog* showUnsavedEditsAlert(QWidget* context, const UnsavedQuestion& question,
                                     std::function<void(UnsavedAnswer)> answer);
 
+// A text with something to copy (an address): the text, the copyable value in a selectable
+// field, COPY (puts the value on the clipboard, then `copied` runs) and CLOSE. Escape closes it.
+OverlayDialog* showCopyAlert(QWidget* context, const QString& text, const QString& value,
+                             const QString& copyText, const QString& closeText,
+                             std::function<void()> copied = {});
+
 // A confirmation: title, then "OK" and a green check mark; closed by its button.
 OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QString& buttonText,
                                 std::function<void()> closed = {});

@@ -112,8 +112,16 @@ void Drawer::build(Page& page) {
     connect(button, &QPushButton::clicked, this, [this, &page, entry, flavor] {
       logInfo(entry.logLine, DrawerMenuGenerator::kTag);
       close();
-      page.navigator().push(entry.route,
-                            {{kArgTitle, entry.routeTitle}, {kArgCustomValues, flavor}});
+      const RouteArgs args{{kArgTitle, entry.routeTitle}, {kArgCustomValues, flavor}};
+      Navigator* navigator = &page.navigator();
+      if (entry.route == kRouteDevicesBrowser) {
+        // Home goes back to the catalogue (once the page lets go), never stacking another.
+        if (Page* top = navigator->top()) {
+          top->leave([navigator, entry, args] { navigator->popTo(entry.route, args); });
+        }
+      } else {
+        navigator->push(entry.route, args);
+      }
     });
     entries->addWidget(button);
   }

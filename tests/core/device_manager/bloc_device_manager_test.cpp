@@ -485,7 +485,8 @@ TEST_F(DeviceManagerBlocTest, LoadedFileComesBackBehindFillerBytesWithReleasesCl
   EXPECT_EQ(chooser->requests().at(0).kind, ScriptedFileChooser::Request::Kind::Open);
   EXPECT_TRUE(logged(LogLevel::Success, "You choose: [" + path + "]"));
   EXPECT_TRUE(logged(LogLevel::Info, "DeviceManagerBloc: CONFIG load from: " + path));
-  EXPECT_TRUE(notices.empty());
+  ASSERT_EQ(notices.size(), 1u);  // the screen names the file loaded
+  EXPECT_EQ(notices[0], (DeviceManagerNotice{NoticeKind::ConfigLoaded, path, {}}));
 }
 
 TEST_F(DeviceManagerBlocTest, FileShorterThanTheImageIsAbandonedAndTheScreenIsTold) {
@@ -521,7 +522,8 @@ TEST_F(DeviceManagerBlocTest, FileShorterThanTheImageIsAbandonedAndTheScreenIsTo
       ASSERT_EQ(seen, (States{kIdle, kConfigLoaded}));
       EXPECT_EQ(states.back().as<DeviceManagerStateConfigLoaded>()->buffer.size(),
                 c.file.size() + 16);
-      EXPECT_TRUE(notices.empty());
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0].kind, NoticeKind::ConfigLoaded);
     } else {
       EXPECT_EQ(seen, (States{kIdle}));
       ASSERT_EQ(notices.size(), 1u);

@@ -248,6 +248,32 @@ TEST_F(UsbFlowsSimTest, PasswordChangeAbove255StoresLowByteThenHighByte) {
   EXPECT_TRUE(toasts().contains("OP FINISHED"));
 }
 
+TEST_F(UsbFlowsSimTest, LeavingThePasswordPadIsACancelThatSaysNothing) {
+  open({.userPassword = 123, .serial = 5150});
+  const auto before = screen->shownModel();
+  press(BottomBarAction::Read);
+  ASSERT_TRUE(processUntil([&] { return pad() != nullptr; }));
+  QTest::keyClick(pad()->field(), Qt::Key_Escape);
+  EXPECT_EQ(waitForEnd(), UsbFlowOutcome::Cancelled);
+  QTest::qWait(100);
+  EXPECT_FALSE(toasts().contains("Wrong Password!"));
+  EXPECT_EQ(screen->shownModel(), before);
+  EXPECT_TRUE(screen->body()->isEnabled());
+}
+
+TEST_F(UsbFlowsSimTest, ANewPasswordTypedDifferentlyTwiceWritesNothingAndSaysSo) {
+  open({.userPassword = 123});
+  const auto memoryBefore = programmer->memory();
+  press(BottomBarAction::Password);
+  confirmPasswordChange();
+  answerPad("123");
+  answerPad("300");
+  answerPad("310");
+  EXPECT_EQ(waitForEnd(), UsbFlowOutcome::PasswordMismatch);
+  EXPECT_TRUE(toasts().contains("The two passwords differ: nothing was changed"));
+  EXPECT_EQ(programmer->memory(), memoryBefore);
+}
+
 TEST_F(UsbFlowsSimTest, ReadWithTheProgrammerUnpluggedSaysNotConnectedAndSendsNothing) {
   open({}, {}, /*unplugged=*/true);
   const auto before = screen->shownModel();

@@ -16,6 +16,7 @@
 #include "platform/qt_poster.h"
 #include "ui/app/app_context.h"
 #include "ui/dialogs/alerts.h"
+#include "ui/navigation/navigator.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/expandable_fab.h"
 #include "ui/widgets/icon_widgets.h"
@@ -127,7 +128,13 @@ void DeviceManagerScreen::buildTitleBar() {
     bar->addTrailing(attachMark_);
     refreshAttachMark();
   }
-  auto* manual = makeIconButton(AppIcon::Help, 30, argb(flavor_.colorText), tr("Manual (F1)"), bar);
+  auto* manual = makeIconButton(
+      AppIcon::Help, 30, argb(flavor_.colorText),
+      QStringLiteral("%1 (%2)").arg(QString::fromStdString(t().manual()),
+                                    QKeySequence(QKeySequence::HelpContents)
+                                        .toString(QKeySequence::NativeText)),
+      bar);
+  manual->setAccessibleName(QString::fromStdString(t().manual()));
   manual->setObjectName("manualButton");
   manual->setShortcut(QKeySequence::HelpContents);
   connect(manual, &QToolButton::clicked, this, &DeviceManagerScreen::openManual);
@@ -231,6 +238,18 @@ void DeviceManagerScreen::dispatchNfc(NfcAction action) {
   } else {
     flows_->runNfc(action);
   }
+}
+
+bool DeviceManagerScreen::interceptBack() {
+  if (!navigator().canPop() || !hasUnsavedEdits()) return false;
+  guardUnsavedEdits("Back", [self = QPointer<DeviceManagerScreen>(this)] {
+    if (self && self->navigator().top() == self.data()) self->navigator().pop();
+  });
+  return true;
+}
+
+void DeviceManagerScreen::leave(std::function<void()> proceed) {
+  guardUnsavedEdits("Leaving the device", std::move(proceed));
 }
 
 bool DeviceManagerScreen::hasUnsavedEdits() const {
@@ -354,8 +373,7 @@ void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
                                  saved = !notice.failed()] { done(saved); });
   }
   if (!notice.shown()) return;
-  const std::string text = t().lookup(notice.textKey()).value_or(t().wrongsomething());
-  showToast(this, QString::fromStdString(text),
+  showToast(this, QString::fromStdString(notice.shownText()),
             notice.failed() ? colors::kToastRed : colors::kToastGreen);
 }
 
@@ -376,9 +394,16 @@ void DeviceManagerScreen::openManual() {
   }
   if (context().launcher && context().launcher(manualLink_)) {
     logSuccess("File opened successfully", kTag);
-  } else {
-    logError("link2manual is null", kTag);
+    return;
   }
+  // No browser: the address, ready to copy, so the manual can still be reached.
+  logWarning("no web browser opened the manual at " + manualLink_, kTag);
+  const Translations& text = t();
+  showCopyAlert(this, QString::fromStdString(text.nobrowser()),
+                QString::fromStdString(manualLink_), QString::fromStdString(text.copy()),
+                QString::fromStdString(text.close()), [this] {
+                  showToast(this, QString::fromStdString(t().copied()), colors::kToastGreen);
+                });
 }
 
 }  // namespace ixa::ui

@@ -36,6 +36,9 @@ class DeviceManagerScreen final : public Page {
   ~DeviceManagerScreen() override;
 
   bool settled() const override { return settled_; }
+  // Going back or away with unsaved edits asks first.
+  bool interceptBack() override;
+  void leave(std::function<void()> proceed) override;
 
   // The one entry of every bottom-bar action.
   void dispatch(BottomBarAction action);
