@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -17,10 +17,10 @@
 #include "platform/files/qt_file_store.h"
 #include "services/scripted_file_chooser.h"
 #include "services/scripted_pdf_report_writer.h"
+#include "support/captured_log.h"
 #include "ui/app/app.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/page.h"
-#include "support/captured_log.h"
 #include "utils/debug_console.h"
 
 namespace ixa::ui::test {
@@ -85,12 +85,11 @@ inline std::vector<std::string> clippedIn(QWidget* dialog) {
   };
   for (QLabel* label : dialog->findChildren<QLabel*>()) {
     if (!label->isVisibleTo(dialog) || label->text().isEmpty()) continue;
-    const bool fits =
-        label->wordWrap()
-            ? label->heightForWidth(label->width()) <= label->height() &&
-                  label->minimumSizeHint().width() <= label->width()
-            : label->sizeHint().width() <= label->width() &&
-                  label->sizeHint().height() <= label->height();
+    const bool fits = label->wordWrap()
+                          ? label->heightForWidth(label->width()) <= label->height() &&
+                                label->minimumSizeHint().width() <= label->width()
+                          : label->sizeHint().width() <= label->width() &&
+                                label->sizeHint().height() <= label->height();
     if (!fits) clipped.push_back(name(label, label->text()));
   }
   for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {

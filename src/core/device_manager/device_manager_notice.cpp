@@ -25,7 +25,7 @@ std::string_view DeviceManagerNotice::textKey() const noexcept {
     case Kind::ConfigSaveCancelled:
       return "canceledbyuser";
     case Kind::ConfigLoaded:
-      return "loaded";
+      return "loadedfile";
   }
   return "wrongsomething";
 }

@@ -22,8 +22,8 @@ std::string passwordPromptText(PasswordPrompt prompt);
 using PasswordAnswer = std::function<void(std::optional<std::int64_t>)>;
 // Opens the pad with the prompt's message; the answer gets the number, or nothing when the pad
 // was left without one. May answer at once or later.
-using AskPasswordFn = std::function<void(PasswordPrompt prompt, const std::string& message,
-                                         PasswordAnswer answer)>;
+using AskPasswordFn =
+    std::function<void(PasswordPrompt prompt, const std::string& message, PasswordAnswer answer)>;
 
 enum class NewPasswordOutcome {
   Accepted,   // both entries gave the same number

@@ -37,32 +37,32 @@ void UnsavedEditsGuard::guard(const std::string& what, std::function<void()> pro
   auto release = [asking] {
     if (auto flag = asking.lock()) *flag = false;
   };
-  hooks_.ask(unsavedQuestion(), [this, asking, release, what, proceed = std::move(proceed)](
-                                    UnsavedAnswer answer) {
-    if (asking.expired()) return;
-    switch (answer) {
-      case UnsavedAnswer::Cancel:
-        logInfo(what + ": cancelled, the edits stay", kTag);
-        release();
-        return;
-      case UnsavedAnswer::Discard:
-        logWarning(what + ": unsaved changes discarded", kTag);
-        release();
-        proceed();
-        return;
-      case UnsavedAnswer::Save:
-        hooks_.save([asking, release, what, proceed](bool saved) {
-          if (asking.expired()) return;
-          release();
-          if (!saved) {
-            logInfo(what + ": not saved, nothing else done", kTag);
-            return;
-          }
-          proceed();
-        });
-        return;
-    }
-  });
+  hooks_.ask(unsavedQuestion(),
+             [this, asking, release, what, proceed = std::move(proceed)](UnsavedAnswer answer) {
+               if (asking.expired()) return;
+               switch (answer) {
+                 case UnsavedAnswer::Cancel:
+                   logInfo(what + ": cancelled, the edits stay", kTag);
+                   release();
+                   return;
+                 case UnsavedAnswer::Discard:
+                   logWarning(what + ": unsaved changes discarded", kTag);
+                   release();
+                   proceed();
+                   return;
+                 case UnsavedAnswer::Save:
+                   hooks_.save([asking, release, what, proceed](bool saved) {
+                     if (asking.expired()) return;
+                     release();
+                     if (!saved) {
+                       logInfo(what + ": not saved, nothing else done", kTag);
+                       return;
+                     }
+                     proceed();
+                   });
+                   return;
+               }
+             });
 }
 
 }  // namespace ixa

@@ -59,12 +59,12 @@ struct UsbFlowToast {
 
 // How a flow ended.
 enum class UsbFlowOutcome {
-  Finished,       // the device took the image (write, password) or the image was loaded (read)
-  NotConnected,   // the programmer is not attached; nothing was sent
-  WrongPassword,  // the pad's answer matched neither password
-  ReadFailed,     // the read failed or came back short; nothing was decoded
-  WriteFailed,    // no final acknowledgement, or the image could not be built or sent
-  Cancelled,      // a password pad was left without a number; nothing was written or loaded
+  Finished,          // the device took the image (write, password) or the image was loaded (read)
+  NotConnected,      // the programmer is not attached; nothing was sent
+  WrongPassword,     // the pad's answer matched neither password
+  ReadFailed,        // the read failed or came back short; nothing was decoded
+  WriteFailed,       // no final acknowledgement, or the image could not be built or sent
+  Cancelled,         // a password pad was left without a number; nothing was written or loaded
   PasswordMismatch,  // the new password was typed differently twice; nothing was written
 };
 

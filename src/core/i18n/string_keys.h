@@ -141,7 +141,8 @@
   X(copy)                     \
   X(copied)                   \
   X(manual)                   \
-  X(loaded)                   \
   X(configfiles)              \
   X(allfiles)                 \
-  X(home)
+  X(home)                     \
+  X(switchon)                 \
+  X(loadedfile)

@@ -4,8 +4,8 @@
 
 #include "i18n/strings.h"
 #include "nfc/bloc_nfc.h"
-#include "nfc/ndef_text.h"
 #include "nfc/bloc_nfc_support.h"
+#include "nfc/ndef_text.h"
 #include "nfc/nfc_frames.h"
 
 namespace ixa {

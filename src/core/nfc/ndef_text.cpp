@@ -32,8 +32,8 @@ void appendUtf8(std::string& out, char32_t c) {
 // UTF-16 text, big-endian unless a byte-order mark says otherwise; a broken pair becomes U+FFFD.
 std::string utf16ToUtf8(std::span<const std::uint8_t> bytes) {
   bool little = false;
-  if (bytes.size() >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) ||
-                            (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+  if (bytes.size() >= 2 &&
+      ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
     little = bytes[0] == 0xFF;
     bytes = bytes.subspan(2);
   }

@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "i18n/strings.h"
@@ -138,7 +138,7 @@ OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredN
 }
 
 OverlayDialog* showUnsavedEditsAlert(QWidget* context, const UnsavedQuestion& question,
-                                    std::function<void(UnsavedAnswer)> answer) {
+                                     std::function<void(UnsavedAnswer)> answer) {
   auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Dismiss);
   dialog->setObjectName("unsavedEditsAlert");
   dialog->content()->addWidget(
@@ -160,8 +160,7 @@ OverlayDialog* showUnsavedEditsAlert(QWidget* context, const UnsavedQuestion& qu
   dialog->content()->addLayout(row);
   enum Result { kCancel = 0, kDiscard = 2, kSave = 3 };
   QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(kCancel); });
-  QObject::connect(discard, &QPushButton::clicked, dialog,
-                   [dialog] { dialog->finish(kDiscard); });
+  QObject::connect(discard, &QPushButton::clicked, dialog, [dialog] { dialog->finish(kDiscard); });
   QObject::connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->finish(kSave); });
   QObject::connect(dialog, &OverlayDialog::finished, dialog,
                    [answer = std::move(answer)](int result) {

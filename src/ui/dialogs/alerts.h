@@ -30,7 +30,7 @@ OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredN
 // The question before unsaved edits are replaced: CANCEL on the left, DISCARD and SAVE on the
 // right (SAVE has the focus). A tap outside, Escape or CANCEL answer Cancel.
 OverlayDialog* showUnsavedEditsAlert(QWidget* context, const UnsavedQuestion& question,
-                                    std::function<void(UnsavedAnswer)> answer);
+                                     std::function<void(UnsavedAnswer)> answer);
 
 // A text with something to copy (an address): the text, the copyable value in a selectable
 // field, COPY (puts the value on the clipboard, then `copied` runs) and CLOSE. Escape closes it.

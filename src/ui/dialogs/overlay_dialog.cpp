@@ -37,11 +37,11 @@ OverlayDialog::OverlayDialog(QWidget* context, Barrier barrier, const QColor& ba
   scroller_->viewport()->setAutoFillBackground(false);
   body_ = new QWidget;
   body_->setObjectName("dialogBody");
-  body_->setAutoFillBackground(false);
   content_ = new QVBoxLayout(body_);
   content_->setContentsMargins(24, 20, 24, 16);
   content_->setSpacing(12);
   scroller_->setWidget(body_);
+  body_->setAutoFillBackground(false);  // the card's colour shows through (setWidget turns it on)
   cardLayout->addWidget(scroller_);
   body_->installEventFilter(this);
   hide();
@@ -49,8 +49,8 @@ OverlayDialog::OverlayDialog(QWidget* context, Barrier barrier, const QColor& ba
 
 void OverlayDialog::placeCard() {
   const QRect area = rect().adjusted(kWindowMargin, kWindowMargin, -kWindowMargin, -kWindowMargin);
-  const int width = std::max(std::min(kCardMaxWidth, area.width()),
-                             std::min(kCardMinWidth, rect().width()));
+  const int width =
+      std::max(std::min(kCardMaxWidth, area.width()), std::min(kCardMinWidth, rect().width()));
   // The content's height at that width (wrapped texts grow taller as the card narrows).
   QLayout* layout = body_->layout();
   int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)

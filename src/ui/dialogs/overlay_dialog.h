@@ -2,8 +2,9 @@
 // A dialog drawn over the window on a dimmed backdrop. It keeps the page underneath from being
 // used while it is shown, yet never blocks the event loop: callers get the answer through
 // finished(). The card sizes itself to its content within the window: texts wrap to its width,
-// and content taller than the window scrolls. A tap on the backdrop (or a back request) either does nothing or dismisses the
-// dialog, as the dialog was made. Whatever lies below the topmost open dialog is disabled, so
+// and content taller than the window scrolls. A tap on the backdrop either does nothing or
+// dismisses the dialog, as the dialog was made; Escape also answers a dialog given an escape
+// result. Whatever lies below the topmost open dialog is disabled, so
 // neither Tab nor a page's keyboard shortcut reaches it.
 #include <QColor>
 #include <QFrame>

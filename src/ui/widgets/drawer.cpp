@@ -13,14 +13,14 @@
 
 #include "navigation/drawer_menu_generator.h"
 #include "navigation/route_generator.h"
+#include "platform/usb/demo_launcher.h"
 #include "ui/app/app_context.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/nfc_test/nfc_demo_entries.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/icon_widgets.h"
-#include "platform/usb/demo_launcher.h"
 #include "ui/widgets/demo_programmer_entry.h"
+#include "ui/widgets/icon_widgets.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 

@@ -101,7 +101,7 @@ TEST(DeviceManagerNotice, EachOutcomeNamesTheTextTheScreenShows) {
       {Kind::ConfigOtherModel, "fileothermodel"},
       {Kind::ConfigNotConfiguration, "filenotconfig"},
       {Kind::ConfigSaveCancelled, "canceledbyuser"},
-      {Kind::ConfigLoaded, "loaded"},
+      {Kind::ConfigLoaded, "loadedfile"},
   };
   for (const auto& [kind, key] : cases) {
     const DeviceManagerNotice notice{kind, "/tmp/x", {}};

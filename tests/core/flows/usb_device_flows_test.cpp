@@ -188,10 +188,10 @@ TEST_F(UsbDeviceFlowsTest, ProtectedDeviceTakesEitherPasswordAndNothingElse) {
       EXPECT_EQ(loads.size(), accepted ? 1u : 0u);
       EXPECT_EQ(programmer.written.size(), accepted && flow == 1 ? 1u : 0u);
       // Leaving the pad is a cancel: it says nothing.
-      const std::vector<UsbFlowToast> expected =
-          accepted ? std::vector<UsbFlowToast>{kFinished}
-          : c.typed ? std::vector<UsbFlowToast>{kWrongPassword}
-                    : std::vector<UsbFlowToast>{};
+      const std::vector<UsbFlowToast> expected = accepted ? std::vector<UsbFlowToast>{kFinished}
+                                                 : c.typed
+                                                     ? std::vector<UsbFlowToast>{kWrongPassword}
+                                                     : std::vector<UsbFlowToast>{};
       EXPECT_EQ(toasts, expected);
     }
     programmer.memory = imageWithPasswords(412, 907);  // the write put the model's own back
@@ -327,7 +327,9 @@ TEST_F(UsbDeviceFlowsTest, NewPasswordTypedDifferentlyTwiceWritesNothingAndSaysS
     UsbFlowOutcome outcome;
     std::vector<UsbFlowToast> toasts;
   } cases[] = {
-      {"mismatch", {300, 301}, UsbFlowOutcome::PasswordMismatch,
+      {"mismatch",
+       {300, 301},
+       UsbFlowOutcome::PasswordMismatch,
        {{false, "The two passwords differ: nothing was changed"}}},
       {"second pad left", {300}, UsbFlowOutcome::Cancelled, {}},
   };
@@ -340,8 +342,8 @@ TEST_F(UsbDeviceFlowsTest, NewPasswordTypedDifferentlyTwiceWritesNothingAndSaysS
     padAnswers = c.answers;
     ASSERT_TRUE(flows->_FAB_change_psw_usb(target()));  // unprotected: no current password
     EXPECT_EQ(finish().outcome, c.outcome);
-    EXPECT_EQ(prompts, (std::vector<std::string>{"Insert new password",
-                                                 "Insert the new password again"}));
+    EXPECT_EQ(prompts,
+              (std::vector<std::string>{"Insert new password", "Insert the new password again"}));
     EXPECT_EQ(programmer.commands, std::vector<std::string>{"USB_CMD_READCFG"});
     EXPECT_EQ(toasts, c.toasts);
     EXPECT_TRUE(loads.empty());

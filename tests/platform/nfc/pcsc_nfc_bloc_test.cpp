@@ -75,8 +75,7 @@ class PcscNfcBlocTest : public testing::Test {
     bloc().add(std::move(event));
     const auto final = [this]() -> const NfcState* {
       for (const NfcState& s : states_) {
-        if (!s.is<NfcState_Idle>() && !s.is<NfcState_OpInProgress>() &&
-            !s.is<NfcState_TestNfc>()) {
+        if (!s.is<NfcState_Idle>() && !s.is<NfcState_OpInProgress>() && !s.is<NfcState_TestNfc>()) {
           return &s;
         }
       }
@@ -102,9 +101,7 @@ class PcscNfcBlocTest : public testing::Test {
     return false;
   }
 
-  static NfcEvent_ReadDirect readEvent() {
-    return {AmplifierTag::kModel, false, false, 29};
-  }
+  static NfcEvent_ReadDirect readEvent() { return {AmplifierTag::kModel, false, false, 29}; }
 
   std::filesystem::path dir_;
   EventLoop loop_;

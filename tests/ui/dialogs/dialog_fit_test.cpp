@@ -111,9 +111,9 @@ TEST(DialogFitTest, TheCardFollowsTheWindowSize) {
   window.resize(420, 300);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  OverlayDialog* dialog = _showYesNoAlert(window.centralWidget(), QString::fromStdString(t().discardtitle()),
-                                          QString::fromStdString(t().discardmessage()), "YES", "NO",
-                                          AppIcon::Warning, {});
+  OverlayDialog* dialog = _showYesNoAlert(
+      window.centralWidget(), QString::fromStdString(t().discardtitle()),
+      QString::fromStdString(t().discardmessage()), "YES", "NO", AppIcon::Warning, {});
   const int narrow = dialog->card()->width();
   window.resize(1024, 768);
   QApplication::processEvents();

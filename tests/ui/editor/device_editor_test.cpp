@@ -292,7 +292,8 @@ TEST_F(DeviceEditorTest, TheTitleMarksUnsavedChangesAndClosingAsksFirst) {
     ASSERT_NE(dialog, nullptr) << answer;
     EXPECT_TRUE(app->isVisible()) << answer;
     tap(dialog->findChild<QPushButton*>(answer));
-    ASSERT_TRUE(processUntil([&] { return app->isVisible() == (std::string(answer) == "cancelButton"); }));
+    ASSERT_TRUE(
+        processUntil([&] { return app->isVisible() == (std::string(answer) == "cancelButton"); }));
   }
 }
 

@@ -13,8 +13,8 @@
 #include "platform/qt_post_delayed.h"
 #include "platform/qt_poster.h"
 #include "ui/dialogs/password_req_widget.h"
-#include "ui/screens/device_editor/device_editor_body.h"
 #include "ui/dialogs/wait_alert.h"
+#include "ui/screens/device_editor/device_editor_body.h"
 #include "ui/screens/device_manager/device_flows_by_kind.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/ui_test_support.h"
@@ -264,6 +264,7 @@ TEST_F(DeviceManagerNfcTest, ANewPasswordTypedDifferentlyTwiceChangesNothing) {
   device->setUserPassword(kUserPassword);
   QTest::mouseClick(screen->findChild<QToolButton*>("bottom_PSW"), Qt::LeftButton);
   ASSERT_TRUE(processUntil([this] { return shown<QPushButton>("yesButton") != nullptr; }));
+  shown<QPushButton>("yesButton")->setFocus(Qt::TabFocusReason);
   QTest::keyClick(shown<QPushButton>("yesButton"), Qt::Key_Return);  // Enter presses it
   ASSERT_TRUE(processUntil([this] { return waitTitled(t().stayclosetodevice()); }));
   reader->present(device);

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "i18n/strings.h"
-#include "nfc/bloc_nfc.h"
 #include "navigation/route_generator.h"
+#include "nfc/bloc_nfc.h"
 #include "nfc/sim/nfc_sim_model.h"
 #include "nfc/sim/nfc_sim_ndef_tag.h"
 #include "nfc/sim/nfc_sim_reader.h"

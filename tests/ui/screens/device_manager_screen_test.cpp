@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,6 +73,16 @@ TEST_F(DeviceManagerScreenTest, BottomBarFollowsTheFlavourAndTheDeviceKind) {
     EXPECT_EQ(fab->isVisible(), c.fab) << c.device.name;
     EXPECT_EQ(screen->nfcBloc().state().name(), "NfcState_NotAvailable");
   }
+}
+
+TEST_F(DeviceManagerScreenTest, TheFloatingButtonCoversNothingOfTheBody) {
+  DeviceManagerScreen* screen = open(kNfcDevice, DummyDefaults());
+  auto* fab = screen->findChild<ExpandableFab*>();
+  ASSERT_TRUE(fab->isVisible());
+  const QRect button = fab->mask().boundingRect().translated(fab->mapTo(screen, QPoint(0, 0)));
+  const QRect body = screen->body()->rect().translated(screen->body()->mapTo(screen, QPoint(0, 0)));
+  EXPECT_FALSE(button.intersects(body))
+      << "button " << button.y() << " body ends " << body.bottom();
 }
 
 TEST_F(DeviceManagerScreenTest, EveryBottomBarActionHasAShortcutShownInItsTooltip) {

@@ -12,6 +12,7 @@
 #include "ui/screens/device_editor/device_editor_body.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/ui_test_support.h"
+#include "utils/cfg_versions.h"
 
 namespace ixa::ui::test {
 namespace {
@@ -40,7 +41,9 @@ class UnsavedEditsScreenTest : public testing::Test {
     ASSERT_NE(button, nullptr) << name;
     QTest::mouseClick(button, Qt::LeftButton);
   }
-  OverlayDialog* question() const { return findVisible<OverlayDialog>(app.get(), "unsavedEditsAlert"); }
+  OverlayDialog* question() const {
+    return findVisible<OverlayDialog>(app.get(), "unsavedEditsAlert");
+  }
   void answer(const char* button) {
     ASSERT_TRUE(processUntil([this] { return question() != nullptr; })) << "no question";
     QTest::mouseClick(question()->findChild<QPushButton*>(button), Qt::LeftButton);
@@ -161,7 +164,8 @@ TEST_F(UnsavedEditsScreenTest, LoadNamesWhyAFileIsRefusedAndACancelDoesNothing) 
   const cfg_version& layout =
       screen->cfgVersions()->requireVersion(screen->shownModel()->cfgversion);
   ASSERT_TRUE(layout.model.has_value());
-  image[static_cast<int>(*layout.model)] = static_cast<char>(image[static_cast<int>(*layout.model)] + 1);
+  image[static_cast<int>(*layout.model)] =
+      static_cast<char>(image[static_cast<int>(*layout.model)] + 1);
   const QString other = folder.filePath("other.txt");
   QFile out(other);
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -171,8 +175,8 @@ TEST_F(UnsavedEditsScreenTest, LoadNamesWhyAFileIsRefusedAndACancelDoesNothing) 
   const auto before = screen->shownModel();
   services.chooser->setAnswer(other.toStdString());
   click("LOAD");
-  ASSERT_TRUE(processUntil(
-      [this] { return toasts().contains("The file belongs to another model"); }));
+  ASSERT_TRUE(
+      processUntil([this] { return toasts().contains("The file belongs to another model"); }));
   EXPECT_EQ(screen->shownModel(), before);
 
   // A cancelled chooser: no load, no rebuild, no message.

@@ -1,16 +1,17 @@
 // Keyboard focus is always visible, and dialogs answer Enter and Escape as desktop dialogs do.
+#include "ui/theme/focus_ring.h"
+
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QToolButton>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "navigation/route_generator.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/screens/device_editor/device_editor_body.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
-#include "ui/theme/focus_ring.h"
 #include "ui/ui_test_support.h"
 
 namespace ixa::ui::test {
@@ -33,8 +34,8 @@ std::vector<std::string> tabThrough(QWidget* window, int presses) {
     if (focused == nullptr) continue;
     reached.push_back(focused->metaObject()->className());
     if (focused->property(kOwnFocusRing).toBool() || qobject_cast<QLineEdit*>(focused)) continue;
-    EXPECT_NE(ringOf(focused), nullptr) << "no ring on " << reached.back() << " '"
-                                        << focused->objectName().toStdString() << "'";
+    EXPECT_NE(ringOf(focused), nullptr)
+        << "no ring on " << reached.back() << " '" << focused->objectName().toStdString() << "'";
   }
   return reached;
 }
@@ -55,9 +56,10 @@ TEST(FocusRingTest, EveryControlReachedByTabShowsTheRingAndAClickDoesNot) {
   auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
   ASSERT_TRUE(processUntil([&] { return screen->settled() && screen->shownModel(); }));
   const auto device = tabThrough(app.get(), 12);
-  EXPECT_GE(std::count_if(device.begin(), device.end(),
-                          [](const std::string& name) { return name.find("Dsp") != std::string::npos; }),
-            2)
+  EXPECT_GE(
+      std::count_if(device.begin(), device.end(),
+                    [](const std::string& name) { return name.find("Dsp") != std::string::npos; }),
+      2)
       << "Tab reaches the panels";
 
   // A click moves the focus without a ring.

@@ -14,11 +14,10 @@ void registerCollaudoScreens(Navigator& navigator) {
     // The program's NFC reader (the demo's in the demo), as the device screens use.
     return new CollaudoDspScreen(args, nav, nav.context().nfcTagAccess);
   });
-  navigator.registerScreen(RouteKind::DspCollaudoExtraValues,
-                           [](const RouteArgs& args, Navigator& nav) {
-                             return new CollaudoExtraValuesScreen(args, nav,
-                                                                  nav.context().nfcTagAccess);
-                           });
+  navigator.registerScreen(
+      RouteKind::DspCollaudoExtraValues, [](const RouteArgs& args, Navigator& nav) {
+        return new CollaudoExtraValuesScreen(args, nav, nav.context().nfcTagAccess);
+      });
   navigator.registerScreen(RouteKind::CollaudoGraphics, [](const RouteArgs& args, Navigator& nav) {
     return new CollaudoTestGraphicsScreen(args, nav);
   });

@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -130,9 +130,9 @@ void DeviceManagerScreen::buildTitleBar() {
   }
   auto* manual = makeIconButton(
       AppIcon::Help, 30, argb(flavor_.colorText),
-      QStringLiteral("%1 (%2)").arg(QString::fromStdString(t().manual()),
-                                    QKeySequence(QKeySequence::HelpContents)
-                                        .toString(QKeySequence::NativeText)),
+      QStringLiteral("%1 (%2)").arg(
+          QString::fromStdString(t().manual()),
+          QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText)),
       bar);
   manual->setAccessibleName(QString::fromStdString(t().manual()));
   manual->setObjectName("manualButton");
@@ -346,6 +346,8 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
   }
   fab_->setVisible(nfcShown_);
   fab_->raise();
+  // The body ends above the floating button, which then covers none of its values.
+  bodyLayout_->setContentsMargins(0, 0, 0, nfcShown_ ? ExpandableFab::restingHeight() : 0);
   Q_EMIT settledChanged();
 }
 
@@ -369,8 +371,8 @@ void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
   if (saveEnded && afterSave_) {
     // The editor (a later listener) clears its mark before what waited for the save goes on:
     // post it.
-    QTimer::singleShot(0, this, [done = std::exchange(afterSave_, {}),
-                                 saved = !notice.failed()] { done(saved); });
+    QTimer::singleShot(
+        0, this, [done = std::exchange(afterSave_, {}), saved = !notice.failed()] { done(saved); });
   }
   if (!notice.shown()) return;
   showToast(this, QString::fromStdString(notice.shownText()),
@@ -399,9 +401,8 @@ void DeviceManagerScreen::openManual() {
   // No browser: the address, ready to copy, so the manual can still be reached.
   logWarning("no web browser opened the manual at " + manualLink_, kTag);
   const Translations& text = t();
-  showCopyAlert(this, QString::fromStdString(text.nobrowser()),
-                QString::fromStdString(manualLink_), QString::fromStdString(text.copy()),
-                QString::fromStdString(text.close()), [this] {
+  showCopyAlert(this, QString::fromStdString(text.nobrowser()), QString::fromStdString(manualLink_),
+                QString::fromStdString(text.copy()), QString::fromStdString(text.close()), [this] {
                   showToast(this, QString::fromStdString(t().copied()), colors::kToastGreen);
                 });
 }

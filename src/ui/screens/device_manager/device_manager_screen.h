@@ -6,15 +6,14 @@
 // Seams for the rest of the program: the body comes from AppContext::makeDeviceBody, and every
 // bottom-bar and NFC action goes through dispatch(), which hands READ, WRITE, PSW and the NFC
 // actions to the DeviceFlows of AppContext::makeDeviceFlows.
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <optional>
 
-#include <QPointer>
-
 #include "device_manager/bloc_device_manager.h"
-#include "flows/unsaved_edits_guard.h"
 #include "device_manager_view/bottom_bar.h"
+#include "flows/unsaved_edits_guard.h"
 #include "nfc/bloc_nfc.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/device_manager/device_flows.h"
