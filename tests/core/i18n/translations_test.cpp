@@ -27,9 +27,11 @@ std::string trailingBlanks(const std::string& s) {
 TEST(Translations, EveryLanguageHasExactlyTheKeysOfTheTable) {
   const auto codeKeys = Translations::keys();
   const std::set<std::string> expected(codeKeys.begin(), codeKeys.end());
-  // 119 keys of the original table, and the editor's discard question and no-plan message.
-  ASSERT_EQ(codeKeys.size(), 122u);
-  ASSERT_EQ(expected.size(), 122u) << "a key is listed twice";
+  // 119 keys of the original table, the editor's discard question and no-plan message, and the
+  // texts of the unsaved-edits question, the password check, LOAD's reasons, the manual's
+  // address, the file filters, the drawer's Home and the editor's switch.
+  ASSERT_EQ(codeKeys.size(), 138u);
+  ASSERT_EQ(expected.size(), 138u) << "a key is listed twice";
 
   const auto& tables = i18n_data::embeddedTables();
   ASSERT_EQ(tables.size(), 3u);

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ixa {
 namespace {
 
 NfcNdefRecord textRecord(std::uint8_t status, const std::string& rest) {
-  NfcNdefRecord record{1, {'T'}, {status}};
-  record.payload.insert(record.payload.end(), rest.begin(), rest.end());
-  return record;
+  std::vector<std::uint8_t> payload(rest.size() + 1);
+  payload[0] = status;
+  std::copy(rest.begin(), rest.end(), payload.begin() + 1);
+  return NfcNdefRecord{1, {'T'}, std::move(payload)};
 }
 
 TEST(NdefText, DecodesLanguageAndTextOfEveryShape) {
