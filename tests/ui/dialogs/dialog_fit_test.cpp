@@ -59,7 +59,7 @@ std::vector<DialogKind> dialogKinds() {
       {"unsaved edits",
        [](QWidget* c, const QString& s) {
          UnsavedQuestion question = unsavedQuestion();
-         question.message = s;
+         question.message = s.toStdString();
          return showUnsavedEditsAlert(c, question, {});
        }},
       {"password pad",
