@@ -2,8 +2,10 @@
 // Pieces shared by the screen tests: an App with scripted services, a loop runner, log capture.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -15,10 +17,10 @@
 #include "platform/files/qt_file_store.h"
 #include "services/scripted_file_chooser.h"
 #include "services/scripted_pdf_report_writer.h"
+#include "support/captured_log.h"
 #include "ui/app/app.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/page.h"
-#include "support/captured_log.h"
 #include "utils/debug_console.h"
 
 namespace ixa::ui::test {
@@ -71,6 +73,40 @@ inline std::unique_ptr<App> makeApp(AppContext context) {
   app->activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(app.get()));
   return app;
+}
+
+// What of a dialog is cut off: each visible label or button whose text needs more room than it
+// has, and the card when it leaves the window. Empty when everything fits.
+inline std::vector<std::string> clippedIn(QWidget* dialog) {
+  QApplication::processEvents();
+  std::vector<std::string> clipped;
+  const auto name = [](const QWidget* w, const QString& text) {
+    return (w->metaObject()->className() + (" '" + text.left(40) + "'")).toStdString();
+  };
+  for (QLabel* label : dialog->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(dialog) || label->text().isEmpty()) continue;
+    const bool fits = label->wordWrap()
+                          ? label->heightForWidth(label->width()) <= label->height() &&
+                                label->minimumSizeHint().width() <= label->width()
+                          : label->sizeHint().width() <= label->width() &&
+                                label->sizeHint().height() <= label->height();
+    if (!fits) clipped.push_back(name(label, label->text()));
+  }
+  for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(dialog)) continue;
+    if (button->sizeHint().width() > button->width() ||
+        button->minimumSizeHint().height() > button->height())
+      clipped.push_back(name(button, button->text()));
+  }
+  // Every child stays inside its parent's area horizontally (vertical overflow scrolls).
+  for (QWidget* child : dialog->findChildren<QWidget*>()) {
+    if (!child->isVisibleTo(dialog) || child->parentWidget() == nullptr) continue;
+    if (child->objectName() == "focusRing") continue;
+    const QRect area = child->parentWidget()->rect();
+    if (child->geometry().left() < area.left() || child->geometry().right() > area.right())
+      clipped.push_back(name(child, "outside its parent"));
+  }
+  return clipped;
 }
 
 template <typename W>

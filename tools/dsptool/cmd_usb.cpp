@@ -120,7 +120,7 @@ void runFlow(FlowRun& run,
     ixa::UsbFlowCallbacks callbacks;
     callbacks.askPassword = [&run](ixa::PasswordPrompt prompt, const std::string&,
                                    const ixa::UsbFlowCallbacks::PasswordAnswer& answer) {
-      answer(prompt == ixa::PasswordPrompt::New ? run.newPassword : run.password);
+      answer(prompt == ixa::PasswordPrompt::Current ? run.password : run.newPassword);
     };
     callbacks.toast = [](const ixa::UsbFlowToast&) {};
     callbacks.busy = [](const std::optional<std::string>&) {};
@@ -138,6 +138,7 @@ void runFlow(FlowRun& run,
     case ixa::UsbFlowOutcome::Finished:
       return;
     case ixa::UsbFlowOutcome::WrongPassword:
+    case ixa::UsbFlowOutcome::Cancelled:
       throw dsptool::ToolError(result->detail);  // "device is password-protected", "wrong password"
     default:
       throw dsptool::ToolError(result->detail + " (programmer " + hex4(run.id) + ")");

@@ -22,7 +22,7 @@ inline constexpr std::string_view kApproach = "AVVICINATI";
 inline constexpr std::string_view kGlobalPswPlaceholder = "---";
 
 // Extra-values screen
-inline constexpr std::string_view kNoNfc = "Device doesn't have NFC";
+inline constexpr std::string_view kNoNfc = "No NFC reader on this computer";
 inline constexpr std::string_view kWaitingData = "Waiting data from device";
 inline constexpr std::string_view kWritingSetting = "Writing setting";
 inline constexpr std::string_view kNewValue = "New value: ";

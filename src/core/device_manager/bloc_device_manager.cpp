@@ -243,7 +243,10 @@ void DeviceManagerBloc::onMakeDeviceFileConfig(const MakeDeviceFileConfig& event
       [this, scope, event, image = std::move(image)](std::optional<std::string> path) {
         if (scope.finished()) return;  // the object may be gone
         continueEvent(event, scope, [&] {
-          if (!path) return;
+          if (!path) {
+            notify({DeviceManagerNotice::Kind::ConfigSaveCancelled, {}, {}});
+            return;
+          }
           logSuccess("Selected " + *path, kTag);
           const FileWriteResult written = _saveFile(*path, image);
           notify(written ? DeviceManagerNotice{DeviceManagerNotice::Kind::ConfigSaved, *path, {}}
@@ -263,6 +266,7 @@ void DeviceManagerBloc::onLoadDeviceFileConfig(const LoadDeviceFileConfig& event
       if (!path) return;
       logInfo("DeviceManagerBloc: CONFIG load from: " + *path, kTag);
       if (auto buffer = configBufferFromFile(*path, version, event.device.deviceId)) {
+        notify({DeviceManagerNotice::Kind::ConfigLoaded, *path, {}});
         scope.emit(DeviceManagerStateConfigLoaded{std::move(*buffer)});
       }
     });
@@ -309,10 +313,15 @@ std::optional<std::vector<std::uint8_t>> DeviceManagerBloc::configBufferFromFile
   // Another model's image would show garbage as valid settings, which a WRITE would then send.
   if (const auto refused = checkConfigurationImage(file, version, deviceId, "the file")) {
     logError("DeviceManagerBloc: CONFIG file refused: " + refused->reason, kTag);
-    notify({refused->kind == ImageRefusal::Kind::TooShort
-                ? DeviceManagerNotice::Kind::ConfigWrongDataSize
-                : DeviceManagerNotice::Kind::ConfigNotLoaded,
-            path, refused->reason});
+    const auto kind = [&] {
+      switch (refused->kind) {
+        case ImageRefusal::Kind::TooShort: return DeviceManagerNotice::Kind::ConfigWrongDataSize;
+        case ImageRefusal::Kind::OtherModel: return DeviceManagerNotice::Kind::ConfigOtherModel;
+        case ImageRefusal::Kind::NoEndMarker: break;
+      }
+      return DeviceManagerNotice::Kind::ConfigNotConfiguration;
+    }();
+    notify({kind, path, refused->reason});
     return std::nullopt;
   }
   buffer[static_cast<std::size_t>(version.relFW) + kHeaderSize] = 0;

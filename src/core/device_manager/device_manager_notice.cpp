@@ -1,5 +1,9 @@
 #include "device_manager/device_manager_notice.h"
 
+#include <filesystem>
+
+#include "i18n/strings.h"
+
 namespace ixa {
 
 std::string_view DeviceManagerNotice::textKey() const noexcept {
@@ -13,9 +17,25 @@ std::string_view DeviceManagerNotice::textKey() const noexcept {
     case Kind::ConfigWrongDataSize:
       return "wrongdatasize";
     case Kind::ConfigNotLoaded:
-      return "wrongsomething";
+      return "filenotread";
+    case Kind::ConfigOtherModel:
+      return "fileothermodel";
+    case Kind::ConfigNotConfiguration:
+      return "filenotconfig";
+    case Kind::ConfigSaveCancelled:
+      return "canceledbyuser";
+    case Kind::ConfigLoaded:
+      return "loadedfile";
   }
   return "wrongsomething";
+}
+
+std::string DeviceManagerNotice::shownText() const {
+  const Translations& text = t();
+  const std::string head = text.lookup(textKey()).value_or(text.wrongsomething());
+  if (kind == Kind::ConfigSaved && !path.empty()) return head + "\n" + path;
+  if (kind == Kind::ConfigLoaded) return head + std::filesystem::path(path).filename().string();
+  return head;
 }
 
 }  // namespace ixa

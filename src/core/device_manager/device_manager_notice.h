@@ -12,8 +12,12 @@ struct DeviceManagerNotice {
     ConfigSaved,     // the configuration file is on disk
     ConfigNotSaved,  // the configuration file was not written
     PdfNotCreated,   // the PDF report was not written (success is DeviceManagerStatePdfCreated)
-    ConfigWrongDataSize,  // the chosen configuration file is too short for its release fields
-    ConfigNotLoaded,      // the chosen configuration file could not be read
+    ConfigWrongDataSize,     // the chosen configuration file is too short for its release fields
+    ConfigNotLoaded,         // the chosen configuration file could not be read
+    ConfigOtherModel,        // the chosen configuration file belongs to another model
+    ConfigNotConfiguration,  // the chosen file is not a configuration of the device's layout
+    ConfigSaveCancelled,     // the save chooser was left without a file: nothing to show
+    ConfigLoaded,            // the chosen configuration file was read and goes to the model
   };
 
   Kind kind = Kind::ConfigSaved;
@@ -21,9 +25,14 @@ struct DeviceManagerNotice {
   std::string error;  // why it failed; empty on success
 
   // Key of the text to show in the translation table: "saved", "filenotsaved", "wrongdatasize",
-  // "wrongsomething".
+  // "filenotread", "fileothermodel", "filenotconfig", "canceledbyuser", "loadedfile".
   std::string_view textKey() const noexcept;
-  bool failed() const noexcept { return kind != Kind::ConfigSaved; }
+  bool failed() const noexcept { return kind != Kind::ConfigSaved && kind != Kind::ConfigLoaded; }
+  // The toast's text: the translated text, then the file concerned when the user should see
+  // where it went or which it was ("SAVED" with the full path, "LOADED: " with the file name).
+  std::string shownText() const;
+  // Whether the screen shows the notice at all (a cancelled chooser says nothing).
+  bool shown() const noexcept { return kind != Kind::ConfigSaveCancelled; }
 
   bool operator==(const DeviceManagerNotice&) const = default;
 };

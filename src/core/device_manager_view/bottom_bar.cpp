@@ -18,7 +18,7 @@ std::vector<BottomBarButton> bottomBarButtons(const CustomDefaults& flavor, OrvD
         {BottomBarAction::Password, text.passcode(), AppIcon::Lock, "Ctrl+Shift+P", "PSW"});
   }
   buttons.push_back(
-      {BottomBarAction::Reset, "RESET", AppIcon::WindowClose, "Ctrl+Shift+R", "RESET"});
+      {BottomBarAction::Reset, text.reset(), AppIcon::WindowClose, "Ctrl+Shift+R", "RESET"});
   if (!flavor.nfcMode) {
     buttons.push_back({BottomBarAction::Read, text.read(),
                        usb ? AppIcon::Book : AppIcon::TapAndPlay, "Ctrl+R", "READ"});

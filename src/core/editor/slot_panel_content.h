@@ -11,7 +11,7 @@ struct SlotPanelContent {
   std::string inputBox;     // name of the slot's input, or "--"
   std::string title;        // channel labels, or "NOT ASSIGNED"
   std::string frequencies;  // second title line (empty when disabled)
-  std::string subtitle;     // "BW: ...", or "tap to assign"
+  std::string subtitle;     // "BW: ...", or "click to assign"
   bool warning = false;     // the disc holds a warning triangle instead of discText
   std::string discText;     // "#" and the slot number
   std::string overlapText;  // with the warning: what the slot overlaps ("Overlaps filters #2")

@@ -144,12 +144,6 @@ OrvDevice wrongDeviceTarget(const std::string& foundName, std::int64_t foundId) 
 
 namespace ixa {
 
-std::string nfcTestShownText(const std::string& text) {
-  if (text.empty()) return text;
-  if (static_cast<unsigned char>(text.front()) < 96) return text.substr(1);
-  return text;
-}
-
 OrvDevice whoIsTarget(const std::string& name, std::int64_t deviceId) {
   return OrvDevice{"(ZEPD) --> " + name, deviceId, OrvDeviceType::DSPZEPD};
 }

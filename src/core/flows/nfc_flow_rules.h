@@ -59,11 +59,6 @@ OrvDevice wrongDeviceTarget(const std::string& foundName, std::int64_t foundId);
 
 namespace ixa {
 
-// The text of the NFC test's result dialog: the tag's text without its first character when that
-// character's code is below 96 (the status byte of an NDEF text record; a leading capital or digit
-// goes too); an empty text stays empty.
-std::string nfcTestShownText(const std::string& text);
-
 // The catalogue device the who-is screen opens for a device the relay reports.
 OrvDevice whoIsTarget(const std::string& name, std::int64_t deviceId);
 

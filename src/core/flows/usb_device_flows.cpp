@@ -99,22 +99,26 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
       return;
     }
     auto self = shared_from_this();
-    flows.callbacks.askPassword(PasswordPrompt::Current, t().password_insert(),
-                                [self, user, global, refusedLine,
-                                 next = std::move(next)](std::optional<std::int64_t> typed) {
-                                  self->guarded([&](UsbFlowShared& live) {
-                                    if (typed && (*typed == user || *typed == global)) {
-                                      next();
-                                      return;
-                                    }
-                                    logError(refusedLine, kTag);
-                                    self->end(
-                                        live,
-                                        {UsbFlowOutcome::WrongPassword,
-                                         typed ? "wrong password" : "device is password-protected"},
-                                        red(t().password_wrong()));
-                                  });
-                                });
+    flows.callbacks.askPassword(
+        PasswordPrompt::Current, passwordPromptText(PasswordPrompt::Current),
+        [self, user, global, refusedLine,
+         next = std::move(next)](std::optional<std::int64_t> typed) {
+          self->guarded([&](UsbFlowShared& live) {
+            if (typed && (*typed == user || *typed == global)) {
+              next();
+              return;
+            }
+            logError(refusedLine, kTag);
+            if (!typed) {
+              // Leaving the pad is a cancel, not a wrong password.
+              self->end(live, {UsbFlowOutcome::Cancelled, "device is password-protected"},
+                        std::nullopt);
+              return;
+            }
+            self->end(live, {UsbFlowOutcome::WrongPassword, "wrong password"},
+                      red(t().password_wrong()));
+          });
+        });
   }
 
   // Writes `image`; `next` runs only when the programmer acknowledged the end of the write.
@@ -264,26 +268,31 @@ bool UsbDeviceFlows::_FAB_change_psw_usb(const UsbFlowTarget& target) {
           run->checkPassword(live, image, "[PSW] don't send data", [run, image] {
             run->guarded([&](UsbFlowShared& flows) {
               logError("[PSW] ChangePsw", kTag);
-              flows.callbacks.askPassword(
-                  PasswordPrompt::New, t().password_new(),
-                  [run, image](std::optional<std::int64_t> typed) {
-                    run->guarded([&](UsbFlowShared& live) {
-                      if (!typed) {
-                        logWarning("[PSW] no new password: nothing written", kTag);
-                        run->end(live, {UsbFlowOutcome::Cancelled, "no new password"}, {});
-                        return;
-                      }
-                      if (*typed < 0 || *typed > 0xFFFF) {
-                        throw std::out_of_range("the new password is outside 0..65535");
-                      }
-                      std::vector<std::uint8_t> changed = image;
-                      setUserPassword(run->version, changed, *typed);
-                      run->writeImage(live, changed, [run, changed] {
-                        run->guarded(
-                            [&](UsbFlowShared& done) { run->loadAndFinish(done, changed); });
-                      });
-                    });
+              askNewPasswordTwice(flows.callbacks.askPassword, [run, image](NewPassword entered) {
+                run->guarded([&](UsbFlowShared& live) {
+                  if (entered.outcome == NewPasswordOutcome::Cancelled) {
+                    logWarning("[PSW] no new password: nothing written", kTag);
+                    run->end(live, {UsbFlowOutcome::Cancelled, "no new password"}, {});
+                    return;
+                  }
+                  if (entered.outcome == NewPasswordOutcome::Mismatch) {
+                    logWarning("[PSW] the two new passwords differ: nothing written", kTag);
+                    run->end(live,
+                             {UsbFlowOutcome::PasswordMismatch, "the two new passwords differ"},
+                             red(t().password_mismatch()));
+                    return;
+                  }
+                  const std::int64_t typed = *entered.password;
+                  if (typed < 0 || typed > 0xFFFF) {
+                    throw std::out_of_range("the new password is outside 0..65535");
+                  }
+                  std::vector<std::uint8_t> changed = image;
+                  setUserPassword(run->version, changed, typed);
+                  run->writeImage(live, changed, [run, changed] {
+                    run->guarded([&](UsbFlowShared& done) { run->loadAndFinish(done, changed); });
                   });
+                });
+              });
             });
           });
         });

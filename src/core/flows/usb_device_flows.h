@@ -11,8 +11,10 @@
 //   answers false; the busy callback names the transfer in progress ("READING DEVICE",
 //   "WRITING DEVICE") and is cleared when it ends;
 // - a device whose user password is not 0 is used only after the pad answered its user or its
-//   global password; a wrong or missing answer gives the red "Wrong Password!" and nothing is
-//   written or loaded;
+//   global password; a wrong answer gives the red "Wrong Password!", a pad left without an
+//   answer is a cancel that says nothing; either way nothing is written or loaded;
+// - a new password is typed twice; two different numbers give the red mismatch text and
+//   nothing is written;
 // - a read shorter than the layout's image (end + 1 bytes), or one that failed, is never
 //   decoded: red "UNKNOWN ERROR", the shown model stays as it was;
 // - the green "OP FINISHED" and the LoadDeviceUSB of the written image come only after the
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "device_manager/device_manager_event.h"
+#include "flows/new_password_entry.h"
 #include "usb/orv_usb_cmd.h"
 #include "usb/usb_command.h"
 
@@ -56,12 +59,13 @@ struct UsbFlowToast {
 
 // How a flow ended.
 enum class UsbFlowOutcome {
-  Finished,       // the device took the image (write, password) or the image was loaded (read)
-  NotConnected,   // the programmer is not attached; nothing was sent
-  WrongPassword,  // the pad's answer matched neither password (or the pad was closed)
-  ReadFailed,     // the read failed or came back short; nothing was decoded
-  WriteFailed,    // no final acknowledgement, or the image could not be built or sent
-  Cancelled,      // the new-password pad was closed without a number; nothing was written
+  Finished,          // the device took the image (write, password) or the image was loaded (read)
+  NotConnected,      // the programmer is not attached; nothing was sent
+  WrongPassword,     // the pad's answer matched neither password
+  ReadFailed,        // the read failed or came back short; nothing was decoded
+  WriteFailed,       // no final acknowledgement, or the image could not be built or sent
+  Cancelled,         // a password pad was left without a number; nothing was written or loaded
+  PasswordMismatch,  // the new password was typed differently twice; nothing was written
 };
 
 struct UsbFlowResult {
@@ -69,15 +73,9 @@ struct UsbFlowResult {
   std::string detail;  // for a log or a command line; never holds a password
 };
 
-// Which password the pad asks for.
-enum class PasswordPrompt {
-  Current,  // the device's user or global password ("Insert password")
-  New,      // the new user password of a password change ("Insert new password")
-};
-
 // What the flows reach outside themselves. All must be set except `isAttached`.
 struct UsbFlowCallbacks {
-  using PasswordAnswer = std::function<void(std::optional<std::int64_t>)>;
+  using PasswordAnswer = ixa::PasswordAnswer;
   // Opens the password pad with `message` (the translated text of `prompt`); `answer` receives
   // the number typed, or nothing when the pad was closed without one. May answer at once or
   // later from the loop.

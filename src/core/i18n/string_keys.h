@@ -161,4 +161,20 @@
   X(output_fixed_dab)         \
   X(overlaps_filters)         \
   X(overlaps_dab_input)       \
-  X(group_shortcut)
+  X(group_shortcut)           \
+  X(unsavedtitle)             \
+  X(discard)                  \
+  X(password_again)           \
+  X(password_mismatch)        \
+  X(fileothermodel)           \
+  X(filenotconfig)            \
+  X(filenotread)              \
+  X(nobrowser)                \
+  X(copy)                     \
+  X(copied)                   \
+  X(manual)                   \
+  X(configfiles)              \
+  X(allfiles)                 \
+  X(home)                     \
+  X(switchon)                 \
+  X(loadedfile)

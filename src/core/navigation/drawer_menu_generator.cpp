@@ -7,10 +7,11 @@ namespace ixa {
 
 std::vector<DrawerEntry> DrawerMenuGenerator::entries(const CustomDefaults& flavor) {
   std::vector<DrawerEntry> list;
-  list.push_back({"Home", AppIcon::Home, std::string(kRouteDevicesBrowser), "Home",
+  const Translations& text = t();
+  list.push_back({text.home(), AppIcon::Home, std::string(kRouteDevicesBrowser), text.home(),
                   "DrawerMenuGenerator.BUILD -> HOME button"});
   if (!flavor.assetTestNfc.empty()) {
-    list.push_back({"NFC TEST", AppIcon::Nfc, std::string(kRouteTestNfc), "NFC Test",
+    list.push_back({text.nfc_test(), AppIcon::Nfc, std::string(kRouteTestNfc), text.nfc_test(),
                     "DrawerMenuGenerator.BUILD -> NFC TEST button"});
   }
   if (!flavor.assetZepdWhois.empty()) {

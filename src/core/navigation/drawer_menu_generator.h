@@ -23,8 +23,8 @@ class DrawerMenuGenerator {
  public:
   static constexpr const char* kTag = "drawer_menu_generator";
 
-  // "Home" always; "NFC TEST" when the flavour has assetTestNfc; "ZEPD-02 WHOIS?" when it has
-  // assetZepdWhois; in this order.
+  // "Home" always (it goes back to the catalogue, never stacking one); "NFC Test" when the flavour
+  // has assetTestNfc; "ZEPD-02 WHOIS?" when it has assetZepdWhois; in this order.
   static std::vector<DrawerEntry> entries(const CustomDefaults& flavor);
   // "mailto:" + the flavour's support address.
   static std::string mailAddress(const CustomDefaults& flavor);

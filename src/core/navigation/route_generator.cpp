@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "i18n/strings.h"
 #include "utils/debug_console.h"
 
 namespace ixa {
@@ -52,7 +53,7 @@ std::optional<CustomDefaults> routeCustomValues(const RouteArgs& args) {
 }
 
 RouteArgs homeRouteArgs(const CustomDefaults& flavor) {
-  return {{kArgTitle, std::string("Home")}, {kArgCustomValues, flavor}};
+  return {{kArgTitle, t().home()}, {kArgCustomValues, flavor}};
 }
 
 }  // namespace ixa

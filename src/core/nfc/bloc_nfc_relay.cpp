@@ -5,6 +5,7 @@
 #include "i18n/strings.h"
 #include "nfc/bloc_nfc.h"
 #include "nfc/bloc_nfc_support.h"
+#include "nfc/ndef_text.h"
 #include "nfc/nfc_frames.h"
 
 namespace ixa {
@@ -193,7 +194,7 @@ void NfcBloc::onTestTag(const NfcTag& tag, const EventScope& scope) {
   logInfo(tag.data, kTag);
   std::string text = kTagNotReadable;
   if (tag.ndef && !tag.ndef->records.empty()) {
-    text = textOfBytes(tag.ndef->records.front().payload);
+    text = ndefRecordShownText(tag.ndef->records.front());
     logInfo("tag value=" + text, kTag);
   }
   scope.emit(NfcState_TestNfcOK{text});

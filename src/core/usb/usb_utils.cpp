@@ -105,13 +105,9 @@ bool orvUsbCheckIfAttachedFromPidVid(std::int64_t pid) {
 }
 
 bool orvUsbIhavePermission(const OrvDeviceUsb& entry) {
-  if (!entry.attached) return false;
-  try {
-    (void)getDeviceFromList(entry);
-  } catch (const std::exception&) {
-    logError("ERRORE deviceWrapper", kTag);
-  }
-  return true;
+  // Permission shows when the device is opened for the command; the held-device table is not
+  // consulted here, as nothing on this path fills it (it only ever reported a false error).
+  return entry.attached;
 }
 
 UsbDeviceRecord getDeviceFromList(const OrvDeviceUsb& entry) {

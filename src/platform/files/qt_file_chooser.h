@@ -17,7 +17,9 @@ namespace ixa {
 // with its parent window).
 class QtFileChooser final : public SaveFileChooser, public OpenFileChooser {
  public:
-  // `startFolder` is the folder shown first; empty means the user's documents folder.
+  // `startFolder` is the folder shown first; empty means the user's documents folder. Once a
+  // file was chosen, its folder is shown first (kept in the settings). Configuration files are
+  // offered through a "Configuration files (*.txt)" filter.
   explicit QtFileChooser(QWidget* parent = nullptr, QString startFolder = {});
 
   void chooseSaveFile(const std::string& title, const std::string& suggestedName,

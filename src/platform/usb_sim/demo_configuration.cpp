@@ -32,8 +32,10 @@ std::vector<std::uint8_t> demoConfiguration() {
       "assets/configs/devs/" + std::to_string(kDemoModel) + ".json", IxaUsbDefaults());
   if (!model) throw std::runtime_error("the demo model's description cannot be read");
   OrvDeviceDsp& d = *model;
-  d.info.hw = 2;
-  d.info.fw = 7;
+  // Releases as a shipped device reports them (hardware 2.1, firmware 3.4): the decoder shows
+  // releases below 10 as unknown, and the model's new library starts at 2.0 / 3.0.
+  d.info.hw = 21;
+  d.info.fw = 34;
   d.info.serial = 1207;
   d.info.psw_usr = kDemoUserPassword;
   d.info.psw_gbl = 40961;  // the maker's, out of reach of the three-digit pad

@@ -13,6 +13,7 @@
 #include "ui/screens/devices_browser/devices_browser_screen.h"
 #include "ui/screens/nfc_test/test_nfc_screen.h"
 #include "ui/screens/nfc_test/test_zepd_screen.h"
+#include "ui/theme/focus_ring.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/overlay.h"
 #include "utils/custom_bloc_observer.h"
@@ -24,6 +25,7 @@ App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(st
   setBlocObserver(std::make_shared<CustomBlocObserver>());
   setWindowTitle(QString::fromStdString(context_.flavor.title));
   setPalette(applicationPalette(context_.flavor));
+  new FocusRing(this);
 
   auto* root = new QWidget(this);
   root->setObjectName("appRoot");

@@ -1,10 +1,14 @@
 #include "ui/dialogs/alerts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "i18n/strings.h"
+#include "ui/theme/focus_ring.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/icon_widgets.h"
 #include "utils/debug_console.h"
@@ -25,9 +29,10 @@ QPushButton* raisedButton(const QString& text, double scale, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setFont(scaledFont(scale, true));
   button->setCursor(Qt::PointingHandCursor);
+  button->setProperty(kOwnFocusRing, true);  // its style draws the focus
   button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
                                        "border-radius: 6px; padding: 8px 18px; } "
-                                       "QPushButton:focus { border: 2px solid black; }")
+                                       "QPushButton:focus { border: 3px solid black; }")
                             .arg(cssColor(colors::kDialogButton)));
   return button;
 }
@@ -38,9 +43,10 @@ QPushButton* textButton(const QString& text, QWidget* parent) {
   button->setFlat(true);
   button->setMinimumWidth(96);
   button->setCursor(Qt::PointingHandCursor);
+  button->setProperty(kOwnFocusRing, true);
   button->setStyleSheet(
       QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 14px; } "
-                     "QPushButton:focus { border: 2px solid %1; border-radius: 6px; }")
+                     "QPushButton:focus { border: 3px solid %1; border-radius: 6px; }")
           .arg(cssColor(colors::kDialogButton)));
   return button;
 }
@@ -51,6 +57,7 @@ OverlayDialog* openWithCloseButton(OverlayDialog* dialog, const QString& buttonT
   auto* button = raisedButton(buttonText, 1.1, dialog->card());
   button->setObjectName("alertButton");
   dialog->content()->addWidget(button, 0, Qt::AlignHCenter);
+  dialog->setEscapeResult(1);  // Escape closes it like its button
   QObject::connect(button, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
   QObject::connect(dialog, &OverlayDialog::finished, dialog, [closed = std::move(closed)](int) {
     if (closed) closed();
@@ -120,12 +127,84 @@ OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredN
   dialog->content()->addWidget(close, 0, Qt::AlignHCenter);
   QObject::connect(go, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
   QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
+  dialog->setEscapeResult(0);
   QObject::connect(dialog, &OverlayDialog::finished, dialog,
                    [answer = std::move(answer)](int result) {
                      if (answer) answer(result == 1);
                    });
   dialog->open();
   close->setFocus();
+  return dialog;
+}
+
+OverlayDialog* showUnsavedEditsAlert(QWidget* context, const UnsavedQuestion& question,
+                                     std::function<void(UnsavedAnswer)> answer) {
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Dismiss);
+  dialog->setObjectName("unsavedEditsAlert");
+  dialog->content()->addWidget(
+      centredText(QString::fromStdString(question.title), 1.5, dialog->card(), true));
+  dialog->content()->addWidget(
+      centredText(QString::fromStdString(question.message), 1.15, dialog->card()));
+  dialog->content()->addWidget(makeIconLabel(AppIcon::Warning, 40, Qt::black, dialog->card()));
+  auto* row = new QHBoxLayout;
+  auto* cancel = textButton(QString::fromStdString(question.cancel), dialog->card());
+  cancel->setObjectName("cancelButton");
+  auto* discard = textButton(QString::fromStdString(question.discard), dialog->card());
+  discard->setObjectName("discardButton");
+  auto* save = raisedButton(QString::fromStdString(question.save), 1.1, dialog->card());
+  save->setObjectName("saveButton");
+  row->addWidget(cancel);
+  row->addStretch();
+  row->addWidget(discard);
+  row->addWidget(save);
+  dialog->content()->addLayout(row);
+  enum Result { kCancel = 0, kDiscard = 2, kSave = 3 };
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(kCancel); });
+  QObject::connect(discard, &QPushButton::clicked, dialog, [dialog] { dialog->finish(kDiscard); });
+  QObject::connect(save, &QPushButton::clicked, dialog, [dialog] { dialog->finish(kSave); });
+  QObject::connect(dialog, &OverlayDialog::finished, dialog,
+                   [answer = std::move(answer)](int result) {
+                     if (!answer) return;
+                     answer(result == kSave      ? UnsavedAnswer::Save
+                            : result == kDiscard ? UnsavedAnswer::Discard
+                                                 : UnsavedAnswer::Cancel);
+                   });
+  dialog->open();
+  save->setFocus();
+  return dialog;
+}
+
+OverlayDialog* showCopyAlert(QWidget* context, const QString& text, const QString& value,
+                             const QString& copyText, const QString& closeText,
+                             std::function<void()> copied) {
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Ignore);
+  dialog->setObjectName("copyAlert");
+  dialog->content()->addWidget(centredText(text, 1.2, dialog->card(), true));
+  auto* shown = new QLineEdit(value, dialog->card());
+  shown->setObjectName("copyValue");
+  shown->setReadOnly(true);
+  shown->setCursorPosition(0);
+  shown->setAccessibleName(text);
+  dialog->content()->addWidget(shown);
+  auto* row = new QHBoxLayout;
+  auto* copy = raisedButton(copyText, 1.1, dialog->card());
+  copy->setObjectName("copyButton");
+  auto* close = textButton(closeText, dialog->card());
+  close->setObjectName("closeButton");
+  row->addStretch();
+  row->addWidget(close);
+  row->addWidget(copy);
+  dialog->content()->addLayout(row);
+  dialog->setEscapeResult(0);
+  QObject::connect(copy, &QPushButton::clicked, dialog,
+                   [dialog, value, copied = std::move(copied)] {
+                     QGuiApplication::clipboard()->setText(value);
+                     dialog->finish(1);
+                     if (copied) copied();
+                   });
+  QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
+  dialog->open();
+  copy->setFocus();
   return dialog;
 }
 

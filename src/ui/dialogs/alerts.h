@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+#include "flows/unsaved_edits_guard.h"
 #include "navigation/app_icon.h"
 #include "ui/dialogs/overlay_dialog.h"
 
@@ -25,6 +26,17 @@ OverlayDialog* _showYesNoAlert(QWidget* context, const QString& title, const QSt
 OverlayDialog* _showAlert_withOptions(QWidget* context, const QString& requiredName,
                                       const QString& readName, AppIcon icon,
                                       std::function<void(bool)> answer);
+
+// The question before unsaved edits are replaced: CANCEL on the left, DISCARD and SAVE on the
+// right (SAVE has the focus). A tap outside, Escape or CANCEL answer Cancel.
+OverlayDialog* showUnsavedEditsAlert(QWidget* context, const UnsavedQuestion& question,
+                                     std::function<void(UnsavedAnswer)> answer);
+
+// A text with something to copy (an address): the text, the copyable value in a selectable
+// field, COPY (puts the value on the clipboard, then `copied` runs) and CLOSE. Escape closes it.
+OverlayDialog* showCopyAlert(QWidget* context, const QString& text, const QString& value,
+                             const QString& copyText, const QString& closeText,
+                             std::function<void()> copied = {});
 
 // A confirmation: title, then "OK" and a green check mark; closed by its button.
 OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QString& buttonText,

@@ -1,32 +1,90 @@
 #include "ui/dialogs/overlay_dialog.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVariant>
+#include <algorithm>
 
 #include "ui/theme/theme.h"
 
 namespace ixa::ui {
 
+namespace {
+// The card's width: its preferred width, narrower when the window is.
+constexpr int kCardMinWidth = 280;
+constexpr int kCardMaxWidth = 560;
+constexpr int kWindowMargin = 24;
+}  // namespace
+
 OverlayDialog::OverlayDialog(QWidget* context, Barrier barrier, const QColor& background)
     : Overlay(context), barrier_(barrier) {
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(24, 24, 24, 24);
   card_ = new QFrame(this);
   card_->setObjectName("dialogCard");
   card_->setStyleSheet(QStringLiteral("QFrame#dialogCard { background: %1; border-radius: 12px; }")
                            .arg(cssColor(background)));
-  card_->setMinimumWidth(360);
-  card_->setMaximumWidth(560);
-  card_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-  content_ = new QVBoxLayout(card_);
+  auto* cardLayout = new QVBoxLayout(card_);
+  cardLayout->setContentsMargins(0, 0, 0, 0);
+  scroller_ = new QScrollArea(card_);
+  scroller_->setObjectName("dialogScroller");
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setWidgetResizable(true);
+  scroller_->setFocusPolicy(Qt::NoFocus);
+  scroller_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroller_->viewport()->setAutoFillBackground(false);
+  body_ = new QWidget;
+  body_->setObjectName("dialogBody");
+  content_ = new QVBoxLayout(body_);
   content_->setContentsMargins(24, 20, 24, 16);
   content_->setSpacing(12);
-  outer->addStretch();
-  outer->addWidget(card_, 0, Qt::AlignHCenter);
-  outer->addStretch();
+  scroller_->setWidget(body_);
+  body_->setAutoFillBackground(false);  // the card's colour shows through (setWidget turns it on)
+  cardLayout->addWidget(scroller_);
+  body_->installEventFilter(this);
   hide();
+}
+
+void OverlayDialog::placeCard() {
+  const QRect area = rect().adjusted(kWindowMargin, kWindowMargin, -kWindowMargin, -kWindowMargin);
+  const int width =
+      std::max(std::min(kCardMaxWidth, area.width()), std::min(kCardMinWidth, rect().width()));
+  // The content's height at that width (wrapped texts grow taller as the card narrows).
+  QLayout* layout = body_->layout();
+  int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                           : layout->totalSizeHint().height();
+  height = std::max(height, layout->totalMinimumSize().height());
+  const int maxHeight = std::max(area.height(), std::min(120, rect().height()));
+  height = std::min(height, maxHeight);
+  card_->setGeometry(QRect(rect().center().x() - width / 2 + 1,
+                           rect().center().y() - height / 2 + 1, width, height));
+}
+
+void OverlayDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (enter && modifiers == Qt::NoModifier) {
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    if (button != nullptr && card_->isAncestorOf(button) && button->isEnabled()) {
+      button->click();
+      event->accept();
+      return;
+    }
+  }
+  Overlay::keyPressEvent(event);
+}
+
+void OverlayDialog::resizeEvent(QResizeEvent* event) {
+  Overlay::resizeEvent(event);
+  placeCard();
+}
+
+bool OverlayDialog::eventFilter(QObject* watched, QEvent* event) {
+  // The content changed (a text, a widget added): the card follows.
+  if (watched == body_ && event->type() == QEvent::LayoutRequest) placeCard();
+  return Overlay::eventFilter(watched, event);
 }
 
 namespace {
@@ -74,6 +132,7 @@ void OverlayDialog::hideEvent(QHideEvent* event) {
 
 void OverlayDialog::open() {
   setGeometry(parentWidget()->rect());
+  placeCard();
   show();
   raise();
   blockWhatLiesBelow(parentWidget());
@@ -89,12 +148,17 @@ void OverlayDialog::finish(int result) {
 }
 
 void OverlayDialog::backRequested() {
-  if (barrier_ == Barrier::Dismiss) finish(kDismissed);
+  if (barrier_ == Barrier::Dismiss) {
+    finish(kDismissed);
+  } else if (escapeResult_) {
+    finish(*escapeResult_);
+  }
 }
 
 void OverlayDialog::mousePressEvent(QMouseEvent* event) {
   // Only presses on the backdrop reach here: the card and its children take their own.
-  if (!card_->geometry().contains(event->position().toPoint())) backRequested();
+  if (barrier_ == Barrier::Dismiss && !card_->geometry().contains(event->position().toPoint()))
+    finish(kDismissed);
   event->accept();
 }
 

@@ -11,6 +11,7 @@
 
 #include "dialogs/password_entry.h"
 #include "i18n/strings.h"
+#include "ui/theme/focus_ring.h"
 #include "ui/theme/theme.h"
 
 namespace ixa::ui {
@@ -22,6 +23,7 @@ constexpr int kGap = 12;
 
 PinField::PinField(int digits, QWidget* parent) : QWidget(parent), digits_(digits) {
   setObjectName("pinField");
+  setProperty(kOwnFocusRing, true);  // the box being typed is drawn blue
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled);
   setInputMethodHints(Qt::ImhDigitsOnly);

@@ -69,6 +69,7 @@ WaitAlert::WaitAlert(QWidget* context, const WaitAlertOptions& options,
   auto* button = new QPushButton(iconOf(AppIcon::ArrowLeftCircle, 40, options.foreground),
                                  QString::fromStdString(t().comeback()), card());
   button->setObjectName("waitCancelButton");
+  cancelButton_ = button;
   button->setIconSize(QSize(40, 40));
   button->setFlat(true);
   button->setFont(scaledFont(1.15, true));
@@ -78,6 +79,10 @@ WaitAlert::WaitAlert(QWidget* context, const WaitAlertOptions& options,
     if (cancel) cancel();
   });
   content()->addWidget(button, 0, Qt::AlignHCenter);
+}
+
+void WaitAlert::backRequested() {
+  if (cancelButton_ != nullptr) cancelButton_->click();
 }
 
 }  // namespace ixa::ui

@@ -8,6 +8,8 @@
 
 #include "ui/dialogs/overlay_dialog.h"
 
+class QPushButton;
+
 namespace ixa::ui {
 
 struct WaitAlertOptions {
@@ -25,8 +27,12 @@ class WaitAlert final : public OverlayDialog {
   static WaitAlert* open(QWidget* context, const WaitAlertOptions& options,
                          std::function<void()> cancel);
 
+  // Escape cancels the operation, as the dialog's cancel button does.
+  void backRequested() override;
+
  private:
   WaitAlert(QWidget* context, const WaitAlertOptions& options, std::function<void()> cancel);
+  QPushButton* cancelButton_ = nullptr;
 };
 
 }  // namespace ixa::ui

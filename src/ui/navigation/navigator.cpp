@@ -1,6 +1,7 @@
 #include "ui/navigation/navigator.h"
 
 #include <exception>
+#include <utility>
 
 #include "ui/app/app_context.h"
 #include "ui/navigation/page.h"
@@ -89,6 +90,23 @@ bool Navigator::pop() {
   page->setFocus(Qt::OtherFocusReason);
   Q_EMIT topChanged(page);
   return true;
+}
+
+Page* Navigator::popTo(const std::string& name, RouteArgs args) {
+  const QString route = QString::fromStdString(name);
+  for (std::size_t i = 0; i < pages_.size(); ++i) {
+    if (pages_[i]->property("routeName").toString() != route) continue;
+    while (pages_.size() > i + 1) pop();
+    return pages_[i];
+  }
+  Page* page = build(name, args);
+  std::vector<Page*> old = std::exchange(pages_, {page});
+  show(page);
+  for (Page* gone : old) {
+    removeWidget(gone);
+    gone->deleteLater();
+  }
+  return page;
 }
 
 void Navigator::maybePop() {

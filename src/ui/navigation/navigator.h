@@ -37,6 +37,9 @@ class Navigator final : public QStackedWidget {
   Page* pushReplacement(const std::string& name, RouteArgs args);
   // Removes the top page; false (and nothing changes) when it is the bottom page.
   bool pop();
+  // Goes back to the lowest page of route `name`, closing those above it; without one, a new
+  // page of that route becomes the only page. Never stacks a second one.
+  Page* popTo(const std::string& name, RouteArgs args);
   // The system's back request: the top page may answer it itself; otherwise pops, except on the
   // bottom page, where it does nothing.
   void maybePop();

@@ -1,6 +1,7 @@
 #pragma once
 // One full-window page of the navigator: a screen with its route arguments.
 #include <QWidget>
+#include <functional>
 
 #include "device_manager/device_manager_event.h"  // RouteArgs
 
@@ -28,6 +29,10 @@ class Page : public QWidget {
   // The system's back request (Escape, Alt+Left) on the top page: true when the page answered
   // it itself (a detail screen closes with its result); false lets the navigator pop it.
   virtual bool interceptBack() { return false; }
+
+  // Leaving the page for another place (the drawer's Home): runs `proceed` once the page lets
+  // it go; a page holding unsaved work asks first, and may never call it.
+  virtual void leave(std::function<void()> proceed) { proceed(); }
 
   // The page's title bar, when it has one; the navigator shows its back arrow on pushed pages.
   TitleBar* titleBar() const { return titleBar_; }

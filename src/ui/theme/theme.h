@@ -27,6 +27,8 @@ inline const QColor kGreen{0x4C, 0xAF, 0x50};
 inline const QColor kRed{0xF4, 0x43, 0x36};
 inline const QColor kOrange{0xFF, 0x98, 0x00};
 inline const QColor kYellow{0xFF, 0xEB, 0x3B};
+// The keyboard focus ring: dark enough on white, on the flavour colours and on the tints.
+inline const QColor kFocusRing{0x0D, 0x47, 0xA1};
 }  // namespace colors
 
 // The light scheme (background and surface white, texts black) with the flavour's primary colour.

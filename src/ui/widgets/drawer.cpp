@@ -13,14 +13,14 @@
 
 #include "navigation/drawer_menu_generator.h"
 #include "navigation/route_generator.h"
+#include "platform/usb/demo_launcher.h"
 #include "ui/app/app_context.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/nfc_test/nfc_demo_entries.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/icon_widgets.h"
-#include "platform/usb/demo_launcher.h"
 #include "ui/widgets/demo_programmer_entry.h"
+#include "ui/widgets/icon_widgets.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 
@@ -112,8 +112,16 @@ void Drawer::build(Page& page) {
     connect(button, &QPushButton::clicked, this, [this, &page, entry, flavor] {
       logInfo(entry.logLine, DrawerMenuGenerator::kTag);
       close();
-      page.navigator().push(entry.route,
-                            {{kArgTitle, entry.routeTitle}, {kArgCustomValues, flavor}});
+      const RouteArgs args{{kArgTitle, entry.routeTitle}, {kArgCustomValues, flavor}};
+      Navigator* navigator = &page.navigator();
+      if (entry.route == kRouteDevicesBrowser) {
+        // Home goes back to the catalogue (once the page lets go), never stacking another.
+        if (Page* top = navigator->top()) {
+          top->leave([navigator, entry, args] { navigator->popTo(entry.route, args); });
+        }
+      } else {
+        navigator->push(entry.route, args);
+      }
     });
     entries->addWidget(button);
   }

@@ -119,6 +119,8 @@ void ExpandableFab::layoutAt(double progress) {
   setMask(region.isEmpty() ? QRegion(openButton_->geometry()) : region);
 }
 
+int ExpandableFab::restingHeight() { return kFabSize + 2 * kMargin; }
+
 void ExpandableFab::place() {
   if (parentWidget() == nullptr) return;
   move(parentWidget()->width() - width(), parentWidget()->height() - height());

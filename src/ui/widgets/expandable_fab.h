@@ -34,6 +34,9 @@ class ExpandableFab final : public QWidget {
   QToolButton* openButton() const { return openButton_; }
   // Puts the widget at the bottom-right corner of its parent.
   void place();
+  // The height of the strip the closed button takes at the bottom of its parent: a page keeps
+  // its content out of it, so the button never covers a value.
+  static int restingHeight();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

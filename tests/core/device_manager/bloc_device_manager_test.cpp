@@ -444,7 +444,10 @@ TEST_F(DeviceManagerBlocTest, CancelledSaveWritesNothingAndSuggestsTheSameNameAg
   ASSERT_EQ(chooser->requests().size(), 2u);
   EXPECT_EQ(chooser->requests()[0].suggestedName, "DSP AB_20240131.txt");
   EXPECT_EQ(chooser->requests()[1].suggestedName, "DSP AB_20240131.txt");
-  EXPECT_TRUE(notices.empty());
+  // The screen learns that the save ended without a file, and shows nothing for it.
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0].kind, NoticeKind::ConfigSaveCancelled);
+  EXPECT_FALSE(notices[0].shown());
   EXPECT_TRUE(folder.entries().empty());
   EXPECT_FALSE(anyLineContains("Selected "));
   EXPECT_EQ(shown->info.fw, 0);  // cleared before the chooser opened
@@ -490,7 +493,8 @@ TEST_F(DeviceManagerBlocTest, LoadedFileComesBackBehindFillerBytesWithReleasesCl
   EXPECT_EQ(chooser->requests().at(0).kind, ScriptedFileChooser::Request::Kind::Open);
   EXPECT_TRUE(logged(LogLevel::Success, "You choose: [" + path + "]"));
   EXPECT_TRUE(logged(LogLevel::Info, "DeviceManagerBloc: CONFIG load from: " + path));
-  EXPECT_TRUE(notices.empty());
+  ASSERT_EQ(notices.size(), 1u);  // the screen names the file loaded
+  EXPECT_EQ(notices[0], (DeviceManagerNotice{NoticeKind::ConfigLoaded, path, {}}));
 }
 
 TEST_F(DeviceManagerBlocTest, FileShorterThanTheImageIsAbandonedAndTheScreenIsTold) {
@@ -526,7 +530,8 @@ TEST_F(DeviceManagerBlocTest, FileShorterThanTheImageIsAbandonedAndTheScreenIsTo
       ASSERT_EQ(seen, (States{kIdle, kConfigLoaded}));
       EXPECT_EQ(states.back().as<DeviceManagerStateConfigLoaded>()->buffer.size(),
                 c.file.size() + 16);
-      EXPECT_TRUE(notices.empty());
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0].kind, NoticeKind::ConfigLoaded);
     } else {
       EXPECT_EQ(seen, (States{kIdle}));
       ASSERT_EQ(notices.size(), 1u);
@@ -553,8 +558,8 @@ TEST_F(DeviceManagerBlocTest, FileOfAnotherModelOrWithoutEndMarkerIsRefusedNamin
     NoticeKind kind;
     std::string reason;
   } cases[] = {
-      {"model byte of another model", otherModel, NoticeKind::ConfigNotLoaded, "another model"},
-      {"end marker missing", noEnd, NoticeKind::ConfigNotLoaded, "no end marker"},
+      {"model byte of another model", otherModel, NoticeKind::ConfigOtherModel, "another model"},
+      {"end marker missing", noEnd, NoticeKind::ConfigNotConfiguration, "no end marker"},
       {"the image of model 44", imageOf(description(44, IxaUsbDefaults())),
        NoticeKind::ConfigWrongDataSize, "bytes, the layout " + version.name + " needs"},
   };

@@ -97,13 +97,24 @@ TEST(DeviceManagerNotice, EachOutcomeNamesTheTextTheScreenShows) {
       {Kind::ConfigNotSaved, "filenotsaved"},
       {Kind::PdfNotCreated, "filenotsaved"},
       {Kind::ConfigWrongDataSize, "wrongdatasize"},
-      {Kind::ConfigNotLoaded, "wrongsomething"},
+      {Kind::ConfigNotLoaded, "filenotread"},
+      {Kind::ConfigOtherModel, "fileothermodel"},
+      {Kind::ConfigNotConfiguration, "filenotconfig"},
+      {Kind::ConfigSaveCancelled, "canceledbyuser"},
+      {Kind::ConfigLoaded, "loadedfile"},
   };
   for (const auto& [kind, key] : cases) {
     const DeviceManagerNotice notice{kind, "/tmp/x", {}};
     EXPECT_EQ(notice.textKey(), key);
-    EXPECT_EQ(notice.failed(), kind != Kind::ConfigSaved);
+    EXPECT_EQ(notice.failed(), kind != Kind::ConfigSaved && kind != Kind::ConfigLoaded);
   }
+  // The toast names the file: where it was saved, which was loaded.
+  EXPECT_EQ((DeviceManagerNotice{Kind::ConfigSaved, "/home/u/DSP_20240131.txt", {}}.shownText()),
+            "SAVED\n/home/u/DSP_20240131.txt");
+  EXPECT_EQ((DeviceManagerNotice{Kind::ConfigLoaded, "/home/u/DSP_20240131.txt", {}}.shownText()),
+            "LOADED: DSP_20240131.txt");
+  EXPECT_EQ((DeviceManagerNotice{Kind::ConfigOtherModel, "/x.txt", "model byte"}.shownText()),
+            "The file belongs to another model");
 }
 
 }  // namespace

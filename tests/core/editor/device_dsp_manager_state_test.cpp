@@ -135,7 +135,7 @@ TEST(FrameAsText, PrintsGroupsThenOneBlockPerPanel) {
   EXPECT_EQ(text.rfind("<Info>\nInfo\n  Do a Read to get Infos\n\n<Inputs>\n", 0), 0u) << text;
   EXPECT_NE(text.find("\nUHF\n  DC: off\n  ATTEN: -0dB [0%]\n"), std::string::npos) << text;
   EXPECT_NE(text.find("\n<Filters>\n#1  UHF  E21 -> E23\n  474.0MHz -> 490.0MHz\n"
-                      "  BW: 8.0MHz (1 Mux)\n#2  --  NOT ASSIGNED\n  tap to assign\n"),
+                      "  BW: 8.0MHz (1 Mux)\n#2  --  NOT ASSIGNED\n  click to assign\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\n#5 hidden (DAB)\n"), std::string::npos) << text;

@@ -136,7 +136,7 @@ TEST_F(SlotPanelTest, DisabledSlot) {
   EXPECT_FALSE(p.enabled);
   EXPECT_EQ(p.inputBox, "--");
   EXPECT_EQ(p.title, "NOT ASSIGNED");
-  EXPECT_EQ(p.subtitle, "tap to assign");
+  EXPECT_EQ(p.subtitle, "click to assign");
   EXPECT_EQ(p.discText, "#3");
   EXPECT_EQ(p.disc, SlotPanelContent::Disc::Disabled);
 }

@@ -89,22 +89,12 @@ TEST(NfcFlowRules, TimingLinesNeedEveryStamp) {
                                       "TIME TOTAL=3100ms"}));
 }
 
-TEST(NfcFlowRules, TargetsAndTestTexts) {
+TEST(NfcFlowRules, WrongDeviceAndWhoIsTargets) {
   EXPECT_EQ(wrongDeviceTarget("DSP 48 DAB", 48),
             (OrvDevice{"DSP 48 DAB", 48, OrvDeviceType::DSPNFC}));
   EXPECT_EQ(wrongDeviceTarget("KMX 20", 20), (OrvDevice{"KMX 20", 20, OrvDeviceType::KMXNFC}));
   EXPECT_EQ(whoIsTarget("DSP 44", 44),
             (OrvDevice{"(ZEPD) --> DSP 44", 44, OrvDeviceType::DSPZEPD}));
-  const struct {
-    std::string in, out;
-  } texts[] = {{"\x02"
-                "enword",
-                "enword"},
-               {"Tag", "ag"},
-               {"9x", "x"},
-               {"abc", "abc"},
-               {"", ""}};
-  for (const auto& c : texts) EXPECT_EQ(nfcTestShownText(c.in), c.out) << c.in;
 }
 
 }  // namespace

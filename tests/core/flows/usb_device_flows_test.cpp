@@ -167,7 +167,7 @@ TEST_F(UsbDeviceFlowsTest, ProtectedDeviceTakesEitherPasswordAndNothingElse) {
       {"user password", 412, UsbFlowOutcome::Finished},
       {"global password", 907, UsbFlowOutcome::Finished},
       {"wrong number", 411, UsbFlowOutcome::WrongPassword},
-      {"pad closed", std::nullopt, UsbFlowOutcome::WrongPassword},
+      {"pad closed", std::nullopt, UsbFlowOutcome::Cancelled},
   };
   programmer.memory = imageWithPasswords(412, 907);
   for (const Case& c : cases) {
@@ -187,7 +187,12 @@ TEST_F(UsbDeviceFlowsTest, ProtectedDeviceTakesEitherPasswordAndNothingElse) {
       const bool accepted = c.outcome == UsbFlowOutcome::Finished;
       EXPECT_EQ(loads.size(), accepted ? 1u : 0u);
       EXPECT_EQ(programmer.written.size(), accepted && flow == 1 ? 1u : 0u);
-      EXPECT_EQ(toasts, std::vector<UsbFlowToast>{accepted ? kFinished : kWrongPassword});
+      // Leaving the pad is a cancel: it says nothing.
+      const std::vector<UsbFlowToast> expected = accepted ? std::vector<UsbFlowToast>{kFinished}
+                                                 : c.typed
+                                                     ? std::vector<UsbFlowToast>{kWrongPassword}
+                                                     : std::vector<UsbFlowToast>{};
+      EXPECT_EQ(toasts, expected);
     }
     programmer.memory = imageWithPasswords(412, 907);  // the write put the model's own back
   }
@@ -291,7 +296,7 @@ TEST_F(UsbDeviceFlowsTest, WriteWithoutFinalAcknowledgementKeepsTheEdits) {
   for (const int flow : {1, 2}) {
     results.clear();
     toasts.clear();
-    padAnswers = {321};  // the new password of the password change
+    padAnswers = {321, 321};  // the new password of the password change, twice
     ASSERT_TRUE(flow == 1 ? flows->_FAB_write_usb(target()) : flows->_FAB_change_psw_usb(target()));
     EXPECT_EQ(finish().outcome, UsbFlowOutcome::WriteFailed);
     EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kSomethingWrong});
@@ -303,13 +308,14 @@ TEST_F(UsbDeviceFlowsTest, WriteWithoutFinalAcknowledgementKeepsTheEdits) {
 
 TEST_F(UsbDeviceFlowsTest, PasswordChangeStoresTheNewPasswordLowByteFirst) {
   programmer.memory = imageWithPasswords(412, 907);
-  padAnswers = {907, 0x1234};  // the global password, then the new one
+  padAnswers = {907, 0x1234, 0x1234};  // the global password, then the new one twice
   const std::vector<std::uint8_t> before = programmer.memory;
 
   ASSERT_TRUE(flows->_FAB_change_psw_usb(target()));
   EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
 
-  EXPECT_EQ(prompts, (std::vector<std::string>{"Insert password", "Insert new password"}));
+  EXPECT_EQ(prompts, (std::vector<std::string>{"Insert password", "Insert new password",
+                                               "Insert the new password again"}));
   const cfg_version& v = version();
   std::vector<std::uint8_t> expected = before;
   expected[static_cast<std::size_t>(v.pswUser[0])] = 0x34;
@@ -329,6 +335,36 @@ TEST_F(UsbDeviceFlowsTest, PasswordChangeClosedPadWritesNothing) {
   EXPECT_EQ(programmer.commands, std::vector<std::string>{"USB_CMD_READCFG"});
   EXPECT_TRUE(toasts.empty());
   EXPECT_TRUE(loads.empty());
+}
+
+TEST_F(UsbDeviceFlowsTest, NewPasswordTypedDifferentlyTwiceWritesNothingAndSaysSo) {
+  const struct {
+    const char* name;
+    std::vector<std::int64_t> answers;  // the pad is left after the last one
+    UsbFlowOutcome outcome;
+    std::vector<UsbFlowToast> toasts;
+  } cases[] = {
+      {"mismatch",
+       {300, 301},
+       UsbFlowOutcome::PasswordMismatch,
+       {{false, "The two passwords differ: nothing was changed"}}},
+      {"second pad left", {300}, UsbFlowOutcome::Cancelled, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    results.clear();
+    toasts.clear();
+    prompts.clear();
+    programmer.commands.clear();
+    padAnswers = c.answers;
+    ASSERT_TRUE(flows->_FAB_change_psw_usb(target()));  // unprotected: no current password
+    EXPECT_EQ(finish().outcome, c.outcome);
+    EXPECT_EQ(prompts,
+              (std::vector<std::string>{"Insert new password", "Insert the new password again"}));
+    EXPECT_EQ(programmer.commands, std::vector<std::string>{"USB_CMD_READCFG"});
+    EXPECT_EQ(toasts, c.toasts);
+    EXPECT_TRUE(loads.empty());
+  }
 }
 
 TEST_F(UsbDeviceFlowsTest, SecondOperationIsIgnoredWhileOneRuns) {
@@ -352,7 +388,7 @@ TEST_F(UsbDeviceFlowsTest, SecondOperationIsIgnoredWhileOneRuns) {
 
 TEST_F(UsbDeviceFlowsTest, PasswordsNeverReachTheLog) {
   programmer.memory = imageWithPasswords(31415, 27182);
-  padAnswers = {27182, 16180};
+  padAnswers = {27182, 16180, 16180};
   ASSERT_TRUE(flows->_FAB_change_psw_usb(target()));
   EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
   padAnswers = {11235};

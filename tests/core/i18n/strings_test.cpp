@@ -38,7 +38,7 @@ TEST_F(LocaleSettingsTest, UseDeviceLocaleAppliesTheOperatingSystemsLanguage) {
   {
     const i18n_test::LocaleEnvironment environment(nullptr, nullptr, "it_IT.UTF-8");
     EXPECT_EQ(LocaleSettings::useDeviceLocale(), AppLocale::it);
-    EXPECT_EQ(t().yes(), "SI");
+    EXPECT_EQ(t().yes(), "SÌ");
   }
   {
     const i18n_test::LocaleEnvironment environment(nullptr, nullptr, "de_DE.UTF-8");

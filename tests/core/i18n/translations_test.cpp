@@ -116,7 +116,7 @@ TEST(Translations, SampleEntriesPerLanguage) {
   const Translations& it = Translations::of(AppLocale::it);
   EXPECT_EQ(it.locale(), AppLocale::it);
   EXPECT_EQ(it.level(), "LIV");
-  EXPECT_EQ(it.lookup("yes"), "SI");
+  EXPECT_EQ(it.lookup("yes"), "SÌ");
 }
 
 TEST(Translations, FrenchAndItalianEntriesThatDifferFromTheEnglishAreKeptExactly) {
@@ -137,7 +137,7 @@ TEST(Translations, FrenchAndItalianEntriesThatDifferFromTheEnglishAreKeptExactly
       {"level", "NIVEAU", "LIV"},
       {"remotesupp", "TELEALIM", "TELEALIM"},
       {"stayclose", "RESTER PROCHE DU LOGO NFC", "APPOGGIA IL DISPOSITIVO"},
-      {"yes", "OUI", "SI"},
+      {"yes", "OUI", "SÌ"},
       {"cancel", "ANNULER", "CANCELLA"},
       {"comeback", "ANNULER", "ANNULLA"},
       {"readop", "Lecture de la centrale", "LETTURA dispositivo"},

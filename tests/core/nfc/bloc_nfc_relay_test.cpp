@@ -174,7 +174,7 @@ TEST_F(NfcRelayTest, WhoIsAndTestWithoutNfcOnlyReportIt) {
 
 // ---- NFC test ---------------------------------------------------------------------------------
 
-TEST_F(NfcRelayTest, TheTestShowsTheFirstRecordOneCharacterPerByte) {
+TEST_F(NfcRelayTest, TheTestShowsTheFirstRecordsTextOrItsBytes) {
   struct Row {
     const char* name;
     SimulatedNdefTag tag;
@@ -183,9 +183,7 @@ TEST_F(NfcRelayTest, TheTestShowsTheFirstRecordOneCharacterPerByte) {
   const NfcNdefRecord hello{1, {'T'}, {'H', 'e', 'l', 'l', 'o'}};
   const std::vector<Row> rows = {
       {"raw_hello", SimulatedNdefTag(NfcNdefMessage{{hello}}), "Hello"},
-      {"text_record", SimulatedNdefTag::text("ciao", "it"),
-       "\x02it"
-       "ciao"},
+      {"text_record", SimulatedNdefTag::text("ciao", "it"), "ciao"},
       {"latin1_byte", SimulatedNdefTag(NfcNdefMessage{{{1, {'T'}, {0xE8}}}}), "\xC3\xA8"},
       {"blank", SimulatedNdefTag::blank(), NfcBloc::kTagNotReadable},
       {"no_record", SimulatedNdefTag(NfcNdefMessage{}), NfcBloc::kTagNotReadable},

@@ -122,7 +122,7 @@ TEST_F(UsbUtilsTest, PermissionIsTheAttachedFlagWithoutEnumerating) {
   EXPECT_FALSE(orvUsbIhavePermission({"DSP", kOrvUsbVendorId, 291, false}));
   EXPECT_TRUE(lines.empty());
   EXPECT_TRUE(orvUsbIhavePermission({"DSP", kOrvUsbVendorId, 291, true}));
-  EXPECT_TRUE(logged(LogLevel::Error, "ERRORE deviceWrapper"));  // the table is always empty
+  EXPECT_FALSE(logged(LogLevel::Error, "ERRORE deviceWrapper"));  // no false error before a command
 }
 
 TEST_F(UsbUtilsTest, GetDeviceFromListFailsOnTheEmptyTableAndAnswersItsFirstRecord) {

@@ -75,8 +75,7 @@ class PcscNfcBlocTest : public testing::Test {
     bloc().add(std::move(event));
     const auto final = [this]() -> const NfcState* {
       for (const NfcState& s : states_) {
-        if (!s.is<NfcState_Idle>() && !s.is<NfcState_OpInProgress>() &&
-            !s.is<NfcState_TestNfc>()) {
+        if (!s.is<NfcState_Idle>() && !s.is<NfcState_OpInProgress>() && !s.is<NfcState_TestNfc>()) {
           return &s;
         }
       }
@@ -102,9 +101,7 @@ class PcscNfcBlocTest : public testing::Test {
     return false;
   }
 
-  static NfcEvent_ReadDirect readEvent() {
-    return {AmplifierTag::kModel, false, false, 29};
-  }
+  static NfcEvent_ReadDirect readEvent() { return {AmplifierTag::kModel, false, false, 29}; }
 
   std::filesystem::path dir_;
   EventLoop loop_;
@@ -204,8 +201,8 @@ TEST_F(PcscNfcBlocTest, NdefTestTagShowsItsText) {
   const NfcState state = finalState(NfcEvent_StartTestSession{});
 
   ASSERT_TRUE(state.is<NfcState_TestNfcOK>()) << state.toString();
-  // The first record's payload, one character per byte: status byte, language code, text.
-  EXPECT_EQ(state.as<NfcState_TestNfcOK>()->text, std::string("\x02") + "enHello");
+  // The first record's text, without its status byte and language code.
+  EXPECT_EQ(state.as<NfcState_TestNfcOK>()->text, "Hello");
 }
 
 TEST_F(PcscNfcBlocTest, DeviceTagHasNoNdefMessage) {

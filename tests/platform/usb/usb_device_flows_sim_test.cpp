@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/dsp_widgets_texts.h"
 #include "flows/usb_device_flows.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
@@ -84,6 +85,20 @@ TEST_F(UsbDeviceFlowsSimTest, ReadOfTheDemoConfigurationWithItsPasswordLoadsIt) 
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_TRUE(std::equal(demo.begin(), demo.end(), loads[0].buffer.begin()));
   EXPECT_EQ(toasts, (std::vector<UsbFlowToast>{{true, "OP FINISHED"}}));
+}
+
+TEST(DemoConfiguration, HoldsReleasesADeviceReports) {
+  const std::vector<std::uint8_t> demo = demoConfiguration();
+  const auto model = OrvDevice::getFromJsonAsset(
+      "assets/configs/devs/" + std::to_string(kModel) + ".json", IxaUsbDefaults());
+  ASSERT_TRUE(model);
+  const auto plans = std::make_shared<const Channel_Plans>(Channel_Plans::getFromJsonAsset());
+  model->fromBufferToDevice(std::span<const std::uint8_t>(demo),
+                            CFG_versions::getFromJsonAsset().getVersionFromName(model->cfgversion),
+                            plans);
+  EXPECT_EQ(formatRelease(model->info.hw), "2.1");
+  EXPECT_EQ(formatRelease(model->info.fw), "3.4");
+  EXPECT_GE(model->info.fw, model->newLib.fwmin);
 }
 
 TEST_F(UsbDeviceFlowsSimTest, WritePutsTheEncodedModelIntoTheProgrammerByteForByte) {

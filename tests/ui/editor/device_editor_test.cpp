@@ -286,13 +286,14 @@ TEST_F(DeviceEditorTest, TheTitleMarksUnsavedChangesAndClosingAsksFirst) {
   ASSERT_TRUE(processUntil([&] { return top<DeviceManagerScreen>() != nullptr; }));
   EXPECT_TRUE(app->isWindowModified());
 
-  for (const char* answer : {"noButton", "yesButton"}) {
+  for (const char* answer : {"cancelButton", "discardButton"}) {
     app->close();
-    auto* dialog = findVisible<OverlayDialog>(app.get(), "showYesNoAlert");
+    auto* dialog = findVisible<OverlayDialog>(app.get(), "unsavedEditsAlert");
     ASSERT_NE(dialog, nullptr) << answer;
     EXPECT_TRUE(app->isVisible()) << answer;
     tap(dialog->findChild<QPushButton*>(answer));
-    EXPECT_EQ(app->isVisible(), std::string(answer) == "noButton");
+    ASSERT_TRUE(
+        processUntil([&] { return app->isVisible() == (std::string(answer) == "cancelButton"); }));
   }
 }
 
@@ -307,7 +308,7 @@ TEST_F(DeviceEditorTest, SavingClearsTheMark) {
   tap(screen->findChild<QToolButton*>("bottom_SAVE"));
   ASSERT_TRUE(processUntil([&] { return !app->isWindowModified(); }));
   app->close();
-  EXPECT_EQ(findVisible<OverlayDialog>(app.get(), "showYesNoAlert"), nullptr);
+  EXPECT_EQ(findVisible<OverlayDialog>(app.get(), "unsavedEditsAlert"), nullptr);
   EXPECT_FALSE(app->isVisible());
 }
 

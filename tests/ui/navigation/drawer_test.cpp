@@ -33,7 +33,7 @@ TEST(DrawerTest, ShowsTheEntriesOfTheFlavour) {
     std::vector<QString> titles;
   } cases[] = {
       {&IxaUsbDefaults(), {"Home"}},
-      {&DummyDefaults(), {"Home", "NFC TEST", "ZEPD-02 WHOIS?"}},
+      {&DummyDefaults(), {"Home", "NFC Test", "ZEPD-02 WHOIS?"}},
   };
   for (const auto& c : cases) {
     TestServices services;
@@ -53,7 +53,6 @@ TEST(DrawerTest, EachEntryOpensItsRouteOnTopWithItsTitle) {
     QString title;
     std::string logLine;
   } cases[] = {
-      {0, "devices_browser", "Home", "DrawerMenuGenerator.BUILD -> HOME button"},
       {1, "test-nfc", "NFC Test", "DrawerMenuGenerator.BUILD -> NFC TEST button"},
       {2, "test-zepd", "ZEPD-02 WHOIS?", "DrawerMenuGenerator.BUILD -> ZEPD-02 TEST button"},
   };
@@ -74,6 +73,39 @@ TEST(DrawerTest, EachEntryOpensItsRouteOnTopWithItsTitle) {
     EXPECT_EQ(app->navigator().top()->titleBar()->titleLabel()->text(), c.title);
     EXPECT_EQ(routeCustomValues(app->navigator().top()->args())->appFlavor, "dummy");
   }
+}
+
+TEST(DrawerTest, HomeGoesBackToTheCatalogueAndNeverStacksOne) {
+  CapturedLog log;
+  TestServices services;
+  auto app = makeApp(services.context(DummyDefaults()));
+  app->start(std::string(kRouteDevicesBrowser), homeRouteArgs(DummyDefaults()));
+  Page* catalogue = app->navigator().top();
+  // From the catalogue itself: nothing stacks.
+  QTest::mouseClick(openDrawer(*app)->findChildren<QPushButton*>("drawerEntry").at(0),
+                    Qt::LeftButton);
+  EXPECT_TRUE(log.contains("DrawerMenuGenerator.BUILD -> HOME button"));
+  EXPECT_EQ(app->navigator().depth(), 1);
+  EXPECT_EQ(app->navigator().top(), catalogue);
+  // From a page opened on top: back to that catalogue.
+  QTest::mouseClick(openDrawer(*app)->findChildren<QPushButton*>("drawerEntry").at(1),
+                    Qt::LeftButton);
+  ASSERT_EQ(app->navigator().depth(), 2);
+  QTest::mouseClick(openDrawer(*app)->findChildren<QPushButton*>("drawerEntry").at(0),
+                    Qt::LeftButton);
+  EXPECT_EQ(app->navigator().depth(), 1);
+  EXPECT_EQ(app->navigator().top(), catalogue);
+
+  // A device screen opened straight (--device): Home puts the catalogue in its place.
+  auto direct = makeApp(services.context(IxaUsbDefaults()));
+  direct->start(std::string(kRouteDeviceManager),
+                {{kArgDevice, OrvDevice{"DSP 44 USB DAB", 4410, OrvDeviceType::DSPUSB}},
+                 {kArgCustomValues, IxaUsbDefaults()}});
+  ASSERT_TRUE(processUntil([&] { return direct->navigator().top()->settled(); }));
+  QTest::mouseClick(openDrawer(*direct)->findChildren<QPushButton*>("drawerEntry").at(0),
+                    Qt::LeftButton);
+  EXPECT_EQ(direct->navigator().depth(), 1);
+  EXPECT_EQ(direct->navigator().top()->property("routeName").toString(), "devices_browser");
 }
 
 TEST(DrawerTest, BackdropAndBackRequestCloseIt) {

@@ -14,6 +14,7 @@
 #include "platform/qt_poster.h"
 #include "ui/dialogs/password_req_widget.h"
 #include "ui/dialogs/wait_alert.h"
+#include "ui/screens/device_editor/device_editor_body.h"
 #include "ui/screens/device_manager/device_flows_by_kind.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/ui_test_support.h"
@@ -30,6 +31,7 @@ class DeviceManagerNfcTest : public testing::Test {
     AppContext context = services.context(DummyDefaults());
     context.nfcTagAccess = reader;
     context.makeDeviceFlows = standardDeviceFlows;
+    if (withEditor) context.makeDeviceBody = deviceEditorBody();
     app = makeApp(std::move(context));
     app->start(std::string(kRouteDeviceManager),
                {{kArgDevice, kDsp44}, {kArgCustomValues, DummyDefaults()}});
@@ -92,6 +94,20 @@ class DeviceManagerNfcTest : public testing::Test {
     reader->present(device);
   }
 
+  QStringList toasts() const {
+    QStringList texts;
+    for (QLabel* label : app->findChildren<QLabel*>("toastText")) {
+      if (label->isVisible()) texts << label->text();
+    }
+    return texts;
+  }
+  // An edit of the shown model as the editor makes it: the value and the title's mark.
+  void editUnsaved(std::int64_t att) {
+    screen->shownModel()->outputs.at(0).att.value = att;
+    app->setWindowModified(true);
+  }
+
+  bool withEditor = false;
   CapturedLog log;
   TestServices services;
   std::shared_ptr<SimulatedNfcReader> reader = std::make_shared<SimulatedNfcReader>(
@@ -191,6 +207,7 @@ TEST_F(DeviceManagerNfcTest, PasswordChangeReachesTheDeviceAfterItsOwnPassword) 
   }));
   EXPECT_TRUE(reader->writes().empty()) << "nothing is written before the new password";
   typePassword("456");
+  typePassword("456");  // once more
   ASSERT_TRUE(processUntil([this] { return device->userPassword() == 456; }, 8000));
   EXPECT_TRUE(processUntil([this] { return idle() && shown<WaitAlert>() == nullptr; }, 8000));
   EXPECT_EQ(shown<OverlayDialog>("showAlert"), nullptr);
@@ -220,6 +237,102 @@ TEST_F(DeviceManagerNfcTest, WrongDeviceQuestionOpensTheDeviceRead) {
   EXPECT_EQ(other->catalogueDevice().deviceId, 48);
   EXPECT_EQ(other->catalogueDevice().type, OrvDeviceType::DSPNFC);
   EXPECT_EQ(app->navigator().depth(), 1);
+}
+
+TEST_F(DeviceManagerNfcTest, LeavingThePasswordPadIsACancelNotAWrongPassword) {
+  deviceHolds(imageWithAttenuation(7));
+  device->setUserPassword(kUserPassword);
+  for (const char* how : {"Escape", "backdrop"}) {
+    SCOPED_TRACE(how);
+    reader->takeAway();
+    startAndHold(NfcAction::Read);
+    ASSERT_TRUE(processUntil([this] { return shown<PasswordReqWidget>() != nullptr; }));
+    auto* pad = shown<PasswordReqWidget>();
+    if (std::string(how) == "Escape") {
+      QTest::keyClick(pad->field(), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(pad, Qt::LeftButton, {}, QPoint(3, 3));
+    }
+    ASSERT_TRUE(processUntil([this] { return idle() && shown<PasswordReqWidget>() == nullptr; }));
+    QTest::qWait(50);
+    EXPECT_FALSE(toasts().contains(QString::fromStdString(t().password_wrong())));
+    EXPECT_EQ(shownAttenuation(), 0);
+  }
+}
+
+TEST_F(DeviceManagerNfcTest, ANewPasswordTypedDifferentlyTwiceChangesNothing) {
+  device->setUserPassword(kUserPassword);
+  QTest::mouseClick(screen->findChild<QToolButton*>("bottom_PSW"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([this] { return shown<QPushButton>("yesButton") != nullptr; }));
+  shown<QPushButton>("yesButton")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(shown<QPushButton>("yesButton"), Qt::Key_Return);  // Enter presses it
+  ASSERT_TRUE(processUntil([this] { return waitTitled(t().stayclosetodevice()); }));
+  reader->present(device);
+  typePassword("123");
+  ASSERT_TRUE(processUntil([this] {
+    auto* pad = shown<PasswordReqWidget>();
+    return pad != nullptr && pad->field()->text().isEmpty();
+  }));
+  typePassword("456");
+  ASSERT_TRUE(processUntil([this] {
+    auto* pad = shown<PasswordReqWidget>();
+    return pad != nullptr && pad->field()->text().isEmpty();
+  }));
+  typePassword("465");
+  ASSERT_TRUE(processUntil(
+      [this] { return toasts().contains(QString::fromStdString(t().password_mismatch())); }));
+  EXPECT_TRUE(processUntil([this] { return idle(); }));
+  QTest::qWait(100);
+  EXPECT_EQ(device->userPassword(), kUserPassword);
+  EXPECT_TRUE(reader->writes().empty());
+}
+
+class DeviceManagerNfcEditorTest : public DeviceManagerNfcTest {
+ protected:
+  DeviceManagerNfcEditorTest() { withEditor = true; }
+};
+
+TEST_F(DeviceManagerNfcEditorTest, WriteAndReadEndWithOpFinishedAndTheWriteClearsTheMark) {
+  editUnsaved(9);
+  const std::vector<std::uint8_t> expected = imageOf(*screen->shownModel());
+  startAndHold(NfcAction::Write);
+  ASSERT_TRUE(processUntil([this] { return toasts().contains("OP FINISHED"); }, 8000));
+  EXPECT_EQ(device->image(), expected);
+  EXPECT_FALSE(app->isWindowModified());
+
+  reader->takeAway();
+  ASSERT_TRUE(processUntil([this] { return toasts().isEmpty(); }, 8000));
+  startAndHold(NfcAction::Read);
+  ASSERT_TRUE(processUntil([this] { return toasts().contains("OP FINISHED"); }, 8000));
+  EXPECT_EQ(shownAttenuation(), 9);
+}
+
+TEST_F(DeviceManagerNfcEditorTest, AReadOverUnsavedEditsAsksFirst) {
+  deviceHolds(imageWithAttenuation(7));
+  editUnsaved(3);
+  // CANCEL (and Escape): nothing starts, the edit stays.
+  for (const char* how : {"cancelButton", "Escape"}) {
+    SCOPED_TRACE(how);
+    screen->dispatchNfc(NfcAction::Read);
+    ASSERT_TRUE(processUntil([this] { return shown<OverlayDialog>("unsavedEditsAlert"); }));
+    if (std::string(how) == "Escape") {
+      QTest::keyClick(shown<QPushButton>("saveButton"), Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(shown<QPushButton>(how), Qt::LeftButton);
+    }
+    ASSERT_TRUE(processUntil([this] { return !shown<OverlayDialog>("unsavedEditsAlert"); }));
+    QTest::qWait(50);
+    EXPECT_EQ(shown<WaitAlert>(), nullptr);
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(shownAttenuation(), 3);
+  }
+  // DISCARD: the read runs and replaces the edit.
+  screen->dispatchNfc(NfcAction::Read);
+  ASSERT_TRUE(processUntil([this] { return shown<OverlayDialog>("unsavedEditsAlert"); }));
+  QTest::mouseClick(shown<QPushButton>("discardButton"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([this] { return waitTitled(t().stayclosetodevice()); }));
+  reader->present(device);
+  ASSERT_TRUE(processUntil([this] { return shownAttenuation() == 7; }));
 }
 
 }  // namespace

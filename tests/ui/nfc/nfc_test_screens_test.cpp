@@ -5,6 +5,7 @@
 
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
+#include "nfc/bloc_nfc.h"
 #include "nfc/sim/nfc_sim_model.h"
 #include "nfc/sim/nfc_sim_ndef_tag.h"
 #include "nfc/sim/nfc_sim_reader.h"
@@ -50,8 +51,8 @@ TEST_F(NfcTestScreensTest, TestScreenShowsTheTagTextAndCloseLeavesIt) {
     std::string text;
     QString shown;
   } cases[] = {
-      {"hello", "enhello"},  // status byte dropped: language code, then the word
-      {"", "en"},
+      {"hello", "hello"},  // the record's text, without status byte and language code
+      {"", ""},
   };
   for (const auto& c : cases) {
     auto* screen = open<TestNfcScreen>("test-nfc");
@@ -99,6 +100,20 @@ TEST_F(NfcTestScreensTest, WhoIsOfARelayWithoutDeviceAnswersInRed) {
   ASSERT_TRUE(processUntil([this] { return result() != nullptr; }));
   EXPECT_EQ(resultText(), QString::fromStdString(t().nodevice()));
   EXPECT_EQ(result()->findChild<QPushButton*>("nfcGoToButton"), nullptr);
+  EXPECT_EQ(clippedIn(result()), std::vector<std::string>{});
+  // Escape closes it like its button.
+  QTest::keyClick(result()->findChild<QPushButton*>("nfcCloseButton"), Qt::Key_Escape);
+  EXPECT_TRUE(processUntil([this] { return result() == nullptr; }));
+}
+
+TEST_F(NfcTestScreensTest, ATagWithoutTextShowsTheWholeMessage) {
+  ASSERT_NE(open<TestNfcScreen>("test-nfc"), nullptr);
+  ASSERT_TRUE(
+      processUntil([this] { return guideTitle() == QString::fromStdString(t().nfc_test()); }));
+  reader->present(simulatedDeviceOf(44, DummyDefaults()));
+  ASSERT_TRUE(processUntil([this] { return result() != nullptr; }));
+  EXPECT_EQ(resultText(), QString::fromLatin1(NfcBloc::kTagNotReadable));
+  EXPECT_EQ(clippedIn(result()), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 #include "ui/screens/device_manager/device_manager_screen.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,6 +79,16 @@ TEST_F(DeviceManagerScreenTest, BottomBarFollowsTheFlavourAndTheDeviceKind) {
   }
 }
 
+TEST_F(DeviceManagerScreenTest, TheFloatingButtonCoversNothingOfTheBody) {
+  DeviceManagerScreen* screen = open(kNfcDevice, DummyDefaults());
+  auto* fab = screen->findChild<ExpandableFab*>();
+  ASSERT_TRUE(fab->isVisible());
+  const QRect button = fab->mask().boundingRect().translated(fab->mapTo(screen, QPoint(0, 0)));
+  const QRect body = screen->body()->rect().translated(screen->body()->mapTo(screen, QPoint(0, 0)));
+  EXPECT_FALSE(button.intersects(body))
+      << "button " << button.y() << " body ends " << body.bottom();
+}
+
 TEST_F(DeviceManagerScreenTest, EveryBottomBarActionHasAShortcutShownInItsTooltip) {
   DeviceManagerScreen* screen = open(kNfcDevice, DummyDefaults());
   for (auto* button : screen->findChild<QFrame*>("bottomBar")->findChildren<QToolButton*>()) {
@@ -131,13 +144,18 @@ TEST_F(DeviceManagerScreenTest, SaveThenLoadGivesTheSameModel) {
   services.chooser->setAnswer(path);
   click(screen, "SAVE");
   ASSERT_TRUE(processUntil([&] { return findVisible<QWidget>(app.get(), "toast") != nullptr; }));
-  EXPECT_EQ(findVisible<QLabel>(app.get(), "toastText")->text(), "SAVED");
+  EXPECT_EQ(findVisible<QLabel>(app.get(), "toastText")->text(),
+            QString::fromStdString("SAVED\n" + path));  // where it went
   ASSERT_TRUE(QFile::exists(QString::fromStdString(path)));
 
   screen->shownModel()->info.serial = 1;  // changed after saving: the load must bring 1234 back
   const auto before = screen->shownModel();
   click(screen, "LOAD");
   ASSERT_TRUE(processUntil([&] { return screen->shownModel() != before; }));
+  EXPECT_TRUE(processUntil([&] {
+    auto* toast = findVisible<QLabel>(app.get(), "toastText");
+    return toast != nullptr && toast->text() == "LOADED: saved.txt";
+  }));
   OrvDeviceDsp loaded = *screen->shownModel();
   EXPECT_EQ(loaded.info.serial, 1234);
   // Saving sets the releases to 0 in the shown model too, so the whole model matches.
@@ -226,13 +244,23 @@ TEST_F(DeviceManagerScreenTest, ReadWriteAndPasswordOnlyLogForNow) {
   }
 }
 
-TEST_F(DeviceManagerScreenTest, TheManualButtonOpensTheModelsManualAndLogsAFailure) {
+TEST_F(DeviceManagerScreenTest, TheManualButtonOpensTheManualOrShowsItsAddressToCopy) {
   CapturedLog log;
   DeviceManagerScreen* screen = open(kUsbDevice);
-  QTest::mouseClick(screen->findChild<QToolButton*>("manualButton"), Qt::LeftButton);
-  ASSERT_FALSE(screen->shownModel()->link2manual.empty());
-  EXPECT_EQ(services.launched, std::vector<std::string>{screen->shownModel()->link2manual});
-  EXPECT_TRUE(log.contains("link2manual is null"));  // the test launcher opens nothing
+  auto* manual = screen->findChild<QToolButton*>("manualButton");
+  EXPECT_TRUE(manual->toolTip().startsWith("Manual")) << manual->toolTip().toStdString();
+  QTest::mouseClick(manual, Qt::LeftButton);
+  const std::string link = screen->shownModel()->link2manual;
+  ASSERT_FALSE(link.empty());
+  EXPECT_EQ(services.launched, std::vector<std::string>{link});
+  EXPECT_FALSE(log.contains("link2manual is null"));
+  // The test launcher opens nothing: the address is shown, and COPY puts it on the clipboard.
+  auto* alert = findVisible<OverlayDialog>(app.get(), "copyAlert");
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->findChild<QLineEdit*>("copyValue")->text().toStdString(), link);
+  QTest::keyClick(alert->findChild<QPushButton*>("copyButton"), Qt::Key_Return);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), link);
+  EXPECT_FALSE(alert->isVisible());
 }
 
 }  // namespace

@@ -266,6 +266,7 @@ TEST_F(UsbFlowsSimTest, PasswordChangeAbove255StoresLowByteThenHighByte) {
   confirmPasswordChange();
   answerPad("123");  // the current one
   answerPad("300");  // 0x012C
+  answerPad("300");  // once more
   EXPECT_EQ(waitForEnd(), UsbFlowOutcome::Finished);
 
   const auto memory = programmer->memory();
@@ -273,6 +274,32 @@ TEST_F(UsbFlowsSimTest, PasswordChangeAbove255StoresLowByteThenHighByte) {
   EXPECT_EQ(memory.at(static_cast<std::size_t>(layout.pswUser[1])), 0x01);
   EXPECT_EQ(layout.getUserPsw(memory), 300);
   EXPECT_TRUE(toasts().contains("OP FINISHED"));
+}
+
+TEST_F(UsbFlowsSimTest, LeavingThePasswordPadIsACancelThatSaysNothing) {
+  open({.userPassword = 123, .serial = 5150});
+  const auto before = screen->shownModel();
+  press(BottomBarAction::Read);
+  ASSERT_TRUE(processUntil([&] { return pad() != nullptr; }));
+  QTest::keyClick(pad()->field(), Qt::Key_Escape);
+  EXPECT_EQ(waitForEnd(), UsbFlowOutcome::Cancelled);
+  QTest::qWait(100);
+  EXPECT_FALSE(toasts().contains("Wrong Password!"));
+  EXPECT_EQ(screen->shownModel(), before);
+  EXPECT_TRUE(screen->body()->isEnabled());
+}
+
+TEST_F(UsbFlowsSimTest, ANewPasswordTypedDifferentlyTwiceWritesNothingAndSaysSo) {
+  open({.userPassword = 123});
+  const auto memoryBefore = programmer->memory();
+  press(BottomBarAction::Password);
+  confirmPasswordChange();
+  answerPad("123");
+  answerPad("300");
+  answerPad("310");
+  EXPECT_EQ(waitForEnd(), UsbFlowOutcome::PasswordMismatch);
+  EXPECT_TRUE(toasts().contains("The two passwords differ: nothing was changed"));
+  EXPECT_EQ(programmer->memory(), memoryBefore);
 }
 
 TEST_F(UsbFlowsSimTest, ReadWithTheProgrammerUnpluggedSaysNotConnectedAndSendsNothing) {

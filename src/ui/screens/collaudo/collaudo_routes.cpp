@@ -7,6 +7,7 @@
 #include "collaudo/collaudo_settings.h"
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
+#include "ui/app/app_context.h"
 #include "ui/navigation/navigator.h"
 #include "ui/screens/collaudo/collaudo_dsp_screen.h"
 #include "ui/screens/collaudo/collaudo_extra_values_screen.h"
@@ -35,13 +36,15 @@ std::optional<QString> settingsProblem() {
 void registerCollaudoScreens(Navigator& navigator) {
   navigator.registerScreen(RouteKind::DspCollaudo, [](const RouteArgs& args, Navigator& nav) -> Page* {
     if (const auto problem = settingsProblem()) return new FailedScreen(args, nav, *problem);
-    return new CollaudoDspScreen(args, nav);
+    // The program's NFC reader (the demo's in the demo), as the device screens use.
+    return new CollaudoDspScreen(args, nav, nav.context().nfcTagAccess);
   });
   navigator.registerScreen(RouteKind::DspCollaudoExtraValues,
                            [](const RouteArgs& args, Navigator& nav) -> Page* {
                              if (const auto problem = settingsProblem())
                                return new FailedScreen(args, nav, *problem);
-                             return new CollaudoExtraValuesScreen(args, nav);
+                             return new CollaudoExtraValuesScreen(args, nav,
+                                                                  nav.context().nfcTagAccess);
                            });
   navigator.registerScreen(RouteKind::CollaudoGraphics, [](const RouteArgs& args, Navigator& nav) {
     return new CollaudoTestGraphicsScreen(args, nav);

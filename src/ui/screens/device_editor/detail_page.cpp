@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "i18n/strings.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/icon_widgets.h"
@@ -158,7 +159,7 @@ void DetailPage::addSwitchCard(const char* name, AppIcon icon, TextFn text, Show
                                std::function<bool()> on, std::function<void(bool)> set) {
   auto* toggle = new QCheckBox;
   toggle->setObjectName("switch");
-  toggle->setText(tr("on"));
+  toggle->setText(QString::fromStdString(t().switchon()));
   // Only the box and its text answer a click: keep it at its own size.
   toggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   addCard(name, icon, std::move(text), std::move(shown), toggle);

@@ -128,10 +128,7 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
 }
 
 DeviceDspManager::~DeviceDspManager() {
-  if (window_) {
-    window_->removeEventFilter(this);
-    window_->setWindowModified(false);
-  }
+  if (window_) window_->setWindowModified(false);
 }
 
 void DeviceDspManager::refreshSlotsList() {
@@ -400,10 +397,7 @@ bool DeviceDspManager::hasUnsavedChanges() const { return unsaved_.hasChanges(*d
 
 void DeviceDspManager::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!window_) {
-    window_ = window();
-    window_->installEventFilter(this);
-  }
+  if (!window_) window_ = window();
   updateUnsavedMark();
   updatePinnedHeader();
 }
@@ -414,30 +408,6 @@ void DeviceDspManager::updateUnsavedMark() {
   if (!window_->windowTitle().contains(QStringLiteral("[*]")))
     window_->setWindowTitle(window_->windowTitle() + QStringLiteral("[*]"));
   window_->setWindowModified(hasUnsavedChanges());
-}
-
-bool DeviceDspManager::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window_ && event->type() == QEvent::Close && !closingConfirmed_ &&
-      hasUnsavedChanges()) {
-    event->ignore();
-    askBeforeClosing();
-    return true;
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
-void DeviceDspManager::askBeforeClosing() {
-  const Translations& text = t();
-  QPointer<DeviceDspManager> self(this);
-  _showYesNoAlert(this, QString::fromStdString(discardQuestionTitle()),
-                  QString::fromStdString(discardQuestionMessage()),
-                  QString::fromStdString(text.yes()), QString::fromStdString(text.no()),
-                  AppIcon::Warning, [self](bool yes) {
-                    if (!self || !yes) return;
-                    logWarning("Unsaved changes discarded", kTag);
-                    self->closingConfirmed_ = true;
-                    if (self->window_) self->window_->close();
-                  });
 }
 
 }  // namespace ixa::ui

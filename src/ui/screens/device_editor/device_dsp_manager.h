@@ -10,8 +10,8 @@
 // (READ, WRITE, LOAD, RESET).
 //
 // The frame also keeps the unsaved-changes mark: the window title shows it while the model
-// differs from the state of the last load, read or save, and closing the window then asks
-// before the changes are thrown away.
+// differs from the state of the last load, read or save (the device manager screen asks before
+// anything replaces such a model or closes the window).
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -75,7 +75,6 @@ class DeviceDspManager final : public QWidget {
   bool hasUnsavedChanges() const;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -84,7 +83,6 @@ class DeviceDspManager final : public QWidget {
   void updatePinnedHeader();
   void updateUnsavedMark();
   void applyPendingScroll();
-  void askBeforeClosing();
 
   std::shared_ptr<OrvDeviceDsp> device_;
   std::shared_ptr<const Channel_Plans> plans_;
@@ -95,7 +93,6 @@ class DeviceDspManager final : public QWidget {
   DeviceDspManagerState state_;
   UnsavedChanges unsaved_;
   QPointer<QWidget> window_;
-  bool closingConfirmed_ = false;
 
   FilterMapWidget* map_ = nullptr;
   QScrollArea* scroller_ = nullptr;

@@ -25,6 +25,8 @@ std::function<QWidget*(DeviceManagerScreen&, const DeviceManagerStateLoaded&)> d
     auto* frame = new DeviceDspManager(loaded.device, loaded.channelPlans, loaded.cfgVersions,
                                        screen.flavor(), screen, &screen.deviceManagerBloc());
     if (scrolled > 0) frame->restoreScroll(scrolled);
+    QObject::connect(&screen, &DeviceManagerScreen::modelStored, frame,
+                     &DeviceDspManager::markClean);
     return frame;
   };
 }

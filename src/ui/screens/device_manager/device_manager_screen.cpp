@@ -1,10 +1,13 @@
 #include "ui/screens/device_manager/device_manager_screen.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
@@ -13,6 +16,7 @@
 #include "platform/qt_poster.h"
 #include "ui/app/app_context.h"
 #include "ui/dialogs/alerts.h"
+#include "ui/navigation/navigator.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/expandable_fab.h"
 #include "ui/widgets/icon_widgets.h"
@@ -79,9 +83,18 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
   bloc_->listenNotices([this](const DeviceManagerNotice& notice) { onNotice(notice); });
   bloc_->add(LoadDevice{catalogueDevice_.deviceId, {}, args});
   hotplug_.emplace(*this, kTag, [this] { refreshAttachMark(); });
+
+  UnsavedEditsGuard::Hooks hooks;
+  hooks.hasUnsavedEdits = [this] { return hasUnsavedEdits(); };
+  hooks.ask = [this](const UnsavedQuestion& question, std::function<void(UnsavedAnswer)> answer) {
+    showUnsavedEditsAlert(this, question, std::move(answer));
+  };
+  hooks.save = [this](std::function<void(bool)> done) { saveThen(std::move(done)); };
+  unsavedGuard_ = std::make_unique<UnsavedEditsGuard>(std::move(hooks));
 }
 
 DeviceManagerScreen::~DeviceManagerScreen() {
+  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
   hotplug_.reset();
   bloc_->close();
   nfcBloc_->close();
@@ -115,7 +128,13 @@ void DeviceManagerScreen::buildTitleBar() {
     bar->addTrailing(attachMark_);
     refreshAttachMark();
   }
-  auto* manual = makeIconButton(AppIcon::Help, 30, argb(flavor_.colorText), tr("Manual (F1)"), bar);
+  auto* manual = makeIconButton(
+      AppIcon::Help, 30, argb(flavor_.colorText),
+      QStringLiteral("%1 (%2)").arg(
+          QString::fromStdString(t().manual()),
+          QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText)),
+      bar);
+  manual->setAccessibleName(QString::fromStdString(t().manual()));
   manual->setObjectName("manualButton");
   manual->setShortcut(QKeySequence::HelpContents);
   connect(manual, &QToolButton::clicked, this, &DeviceManagerScreen::openManual);
@@ -184,8 +203,11 @@ void DeviceManagerScreen::dispatch(BottomBarAction action) {
   if (!shownModel_) return;
   switch (action) {
     case BottomBarAction::Load:
-      bloc_->add(LoadDeviceFileConfig{*shownModel_});
-      logInfo("_selectFileForLoadConfig -> DONE", kTag);
+      guardUnsavedEdits("LOAD", [this] {
+        if (!shownModel_) return;
+        bloc_->add(LoadDeviceFileConfig{*shownModel_});
+        logInfo("_selectFileForLoadConfig -> DONE", kTag);
+      });
       break;
     case BottomBarAction::Save:
       bloc_->add(MakeDeviceFileConfig{shownModel_});
@@ -199,6 +221,9 @@ void DeviceManagerScreen::dispatch(BottomBarAction action) {
       askReset();
       break;
     case BottomBarAction::Read:
+      // A read replaces the shown model with the device's.
+      guardUnsavedEdits("READ", [this] { flows_->run(BottomBarAction::Read); });
+      break;
     case BottomBarAction::Write:
     case BottomBarAction::Password:
       flows_->run(action);
@@ -208,7 +233,66 @@ void DeviceManagerScreen::dispatch(BottomBarAction action) {
 
 void DeviceManagerScreen::dispatchNfc(NfcAction action) {
   if (!shownModel_) return;
-  flows_->runNfc(action);
+  if (action == NfcAction::Read) {
+    guardUnsavedEdits("NFC READ", [this] { flows_->runNfc(NfcAction::Read); });
+  } else {
+    flows_->runNfc(action);
+  }
+}
+
+bool DeviceManagerScreen::interceptBack() {
+  if (!navigator().canPop() || !hasUnsavedEdits()) return false;
+  guardUnsavedEdits("Back", [self = QPointer<DeviceManagerScreen>(this)] {
+    if (self && self->navigator().top() == self.data()) self->navigator().pop();
+  });
+  return true;
+}
+
+void DeviceManagerScreen::leave(std::function<void()> proceed) {
+  guardUnsavedEdits("Leaving the device", std::move(proceed));
+}
+
+bool DeviceManagerScreen::hasUnsavedEdits() const {
+  // The editor keeps the window's modified mark (the "*" of the title) in step with the model.
+  const QWidget* top = window();
+  return top != nullptr && top->isWindowModified();
+}
+
+void DeviceManagerScreen::guardUnsavedEdits(const std::string& what,
+                                            std::function<void()> proceed) {
+  unsavedGuard_->guard(what, std::move(proceed));
+}
+
+void DeviceManagerScreen::saveThen(std::function<void(bool)> done) {
+  if (!shownModel_) {
+    done(false);
+    return;
+  }
+  afterSave_ = std::move(done);
+  bloc_->add(MakeDeviceFileConfig{shownModel_});
+  logInfo("_selectFolderForSaveConfig -> DONE", kTag);
+}
+
+void DeviceManagerScreen::showEvent(QShowEvent* event) {
+  Page::showEvent(event);
+  if (!watchedWindow_ && window() != this) {
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
+  }
+}
+
+bool DeviceManagerScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::Close && !closeAllowed_ &&
+      hasUnsavedEdits()) {
+    event->ignore();
+    guardUnsavedEdits("Closing the window", [self = QPointer<DeviceManagerScreen>(this)] {
+      if (!self || !self->watchedWindow_) return;
+      self->closeAllowed_ = true;
+      self->watchedWindow_->close();
+    });
+    return true;
+  }
+  return Page::eventFilter(watched, event);
 }
 
 void DeviceManagerScreen::askReset() {
@@ -265,6 +349,8 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
   }
   fab_->setVisible(nfcShown_);
   fab_->raise();
+  // The body ends above the floating button, which then covers none of its values.
+  bodyLayout_->setContentsMargins(0, 0, 0, nfcShown_ ? ExpandableFab::restingHeight() : 0);
   Q_EMIT settledChanged();
 }
 
@@ -286,8 +372,17 @@ void DeviceManagerScreen::reactToState(const DeviceManagerState& state) {
 }
 
 void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
-  const std::string text = t().lookup(notice.textKey()).value_or(t().wrongsomething());
-  showToast(this, QString::fromStdString(text),
+  const bool saveEnded = notice.kind == DeviceManagerNotice::Kind::ConfigSaved ||
+                         notice.kind == DeviceManagerNotice::Kind::ConfigNotSaved ||
+                         notice.kind == DeviceManagerNotice::Kind::ConfigSaveCancelled;
+  if (saveEnded && afterSave_) {
+    // The editor (a later listener) clears its mark before what waited for the save goes on:
+    // post it.
+    QTimer::singleShot(
+        0, this, [done = std::exchange(afterSave_, {}), saved = !notice.failed()] { done(saved); });
+  }
+  if (!notice.shown()) return;
+  showToast(this, QString::fromStdString(notice.shownText()),
             notice.failed() ? colors::kToastRed : colors::kToastGreen);
 }
 
@@ -308,9 +403,15 @@ void DeviceManagerScreen::openManual() {
   }
   if (context().launcher && context().launcher(manualLink_)) {
     logSuccess("File opened successfully", kTag);
-  } else {
-    logError("link2manual is null", kTag);
+    return;
   }
+  // No browser: the address, ready to copy, so the manual can still be reached.
+  logWarning("no web browser opened the manual at " + manualLink_, kTag);
+  const Translations& text = t();
+  showCopyAlert(this, QString::fromStdString(text.nobrowser()), QString::fromStdString(manualLink_),
+                QString::fromStdString(text.copy()), QString::fromStdString(text.close()), [this] {
+                  showToast(this, QString::fromStdString(t().copied()), colors::kToastGreen);
+                });
 }
 
 }  // namespace ixa::ui

@@ -6,12 +6,14 @@
 // Seams for the rest of the program: the body comes from AppContext::makeDeviceBody, and every
 // bottom-bar and NFC action goes through dispatch(), which hands READ, WRITE, PSW and the NFC
 // actions to the DeviceFlows of AppContext::makeDeviceFlows.
+#include <QPointer>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "device_manager/bloc_device_manager.h"
 #include "device_manager_view/bottom_bar.h"
+#include "flows/unsaved_edits_guard.h"
 #include "nfc/bloc_nfc.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/device_manager/device_flows.h"
@@ -34,6 +36,9 @@ class DeviceManagerScreen final : public Page {
 
   bool settled() const override { return settled_; }
   QString failure() const override { return failure_; }
+  // Going back or away with unsaved edits asks first.
+  bool interceptBack() override;
+  void leave(std::function<void()> proceed) override;
 
   // The one entry of every bottom-bar action.
   void dispatch(BottomBarAction action);
@@ -56,6 +61,20 @@ class DeviceManagerScreen final : public Page {
   // The bottom bar's action of a button, when the bar has it.
   QAction* action(BottomBarAction action) const;
 
+  // Whether the window's title marks unsaved edits of the shown model.
+  bool hasUnsavedEdits() const;
+  // The shown model now stands on the device (an NFC write ended): the editor clears its mark.
+  void markModelStored() { Q_EMIT modelStored(); }
+  // Runs `proceed` once the user allowed the unsaved edits to be replaced (see UnsavedEditsGuard).
+  void guardUnsavedEdits(const std::string& what, std::function<void()> proceed);
+
+ Q_SIGNALS:
+  void modelStored();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
  private:
   void buildTitleBar();
   void buildBottomBar(QVBoxLayout* layout);
@@ -68,6 +87,8 @@ class DeviceManagerScreen final : public Page {
   void openManual();
   void askReset();
   QWidget* centredText(const QString& text, const char* name);
+  // SAVE for the unsaved-edits question: `done` learns whether the file was written.
+  void saveThen(std::function<void(bool)> done);
 
   OrvDevice catalogueDevice_;
   CustomDefaults flavor_;
@@ -89,6 +110,10 @@ class DeviceManagerScreen final : public Page {
   ExpandableFab* fab_ = nullptr;
   std::map<BottomBarAction, QAction*> actions_;
   std::optional<UsbHotplugFollower> hotplug_;
+  std::unique_ptr<UnsavedEditsGuard> unsavedGuard_;
+  std::function<void(bool)> afterSave_;
+  QPointer<QWidget> watchedWindow_;
+  bool closeAllowed_ = false;
 };
 
 }  // namespace ixa::ui

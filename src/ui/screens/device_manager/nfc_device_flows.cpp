@@ -5,6 +5,7 @@
 
 #include "codec/device_plan.h"
 #include "dialogs/password_entry.h"
+#include "flows/new_password_entry.h"
 #include "flows/nfc_flow_rules.h"
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
@@ -198,7 +199,8 @@ void NfcDeviceFlows::checkPassword(const NfcState& state, std::function<void(boo
                            then = std::move(then)](std::optional<std::int64_t> typed) {
                             if (!alive.lock()) return;
                             const bool accepted = typed && passwords.accepts(*typed);
-                            if (!accepted)
+                            // Leaving the pad is a cancel: it says nothing.
+                            if (typed && !accepted)
                               showToast(&screen_, q(t().password_wrong()), colors::kToastRed);
                             then(accepted);
                           });
@@ -235,6 +237,7 @@ void NfcDeviceFlows::react(const NfcState& state) {
     if (model)
       screen_.deviceManagerBloc().add(LoadDevice{model->deviceId, read->bytes, screen_.args()});
     goToIdle();
+    showToast(&screen_, q(text.opresult()), colors::kToastGreen);
   } else if (state.is<NfcState_ReadForPsw>()) {
     closeWait();
     askNewPassword();
@@ -252,6 +255,9 @@ void NfcDeviceFlows::react(const NfcState& state) {
          nfcTimingLines(bloc.workingData(), std::chrono::system_clock::now())) {
       logError(line, kTag);
     }
+    // The device holds the shown model now: nothing is unsaved any more.
+    screen_.markModelStored();
+    showToast(&screen_, q(text.opresult()), colors::kToastGreen);
   } else if (state.is<NfcState_WrittenContentMaybe>()) {
     closeWait();
     goToIdle();
@@ -288,35 +294,43 @@ void NfcDeviceFlows::react(const NfcState& state) {
 }
 
 void NfcDeviceFlows::askNewPassword() {
-  PasswordReqWidget::open(
-      &screen_, q(t().password_new()), kPasswordDigits,
-      [this, alive = std::weak_ptr<int>(alive_)](std::optional<std::int64_t> typed) {
-        if (!alive.lock()) return;
-        const cfg_version* layout = version();
-        const auto& model = screen_.shownModel();
-        if (!typed || layout == nullptr || !model) {
-          logInfo("[PSW] no new password: nothing written", kTag);
-          goToIdle();
-          return;
-        }
-        model->info.psw_usr = *typed;
-        std::vector<std::uint8_t> buffer;
-        try {
-          const Plan* plan = currentPlan(*model, screen_.channelPlans().get());
-          if (plan == nullptr) throw std::runtime_error("no channel plan");
-          const auto& header = nfcCommandHeaders().readcfgHeader.headerBytes();
-          buffer.assign(header.begin(), header.end());
-          const std::vector<std::uint8_t> image = model->encodeImage(*layout, *plan);
-          buffer.insert(buffer.end(), image.begin(), image.end());
-        } catch (const std::exception& e) {
-          logError(std::string("[PSW] the model cannot be encoded: ") + e.what(), kTag);
-          goToIdle();
-          showError(t().errorunknown());
-          return;
-        }
-        screen_.deviceManagerBloc().add(LoadDevice{model->deviceId, buffer, screen_.args()});
-        screen_.nfcBloc().add(NfcEvent_SetUserPsw{static_cast<std::uint16_t>(*typed)});
-      });
+  auto ask = [this](PasswordPrompt, const std::string& message, PasswordAnswer answer) {
+    PasswordReqWidget::open(&screen_, q(message), kPasswordDigits, std::move(answer));
+  };
+  askNewPasswordTwice(ask, [this, alive = std::weak_ptr<int>(alive_)](NewPassword entered) {
+    if (!alive.lock()) return;
+    const cfg_version* layout = version();
+    const auto& model = screen_.shownModel();
+    if (entered.outcome == NewPasswordOutcome::Mismatch) {
+      logWarning("[PSW] the two new passwords differ: nothing written", kTag);
+      goToIdle();
+      showToast(&screen_, q(t().password_mismatch()), colors::kToastRed);
+      return;
+    }
+    if (!entered.password || layout == nullptr || !model) {
+      logInfo("[PSW] no new password: nothing written", kTag);
+      goToIdle();
+      return;
+    }
+    const std::int64_t typed = *entered.password;
+    model->info.psw_usr = typed;
+    std::vector<std::uint8_t> buffer;
+    try {
+      const Plan* plan = currentPlan(*model, screen_.channelPlans().get());
+      if (plan == nullptr) throw std::runtime_error("no channel plan");
+      const auto& header = nfcCommandHeaders().readcfgHeader.headerBytes();
+      buffer.assign(header.begin(), header.end());
+      const std::vector<std::uint8_t> image = model->encodeImage(*layout, *plan);
+      buffer.insert(buffer.end(), image.begin(), image.end());
+    } catch (const std::exception& e) {
+      logError(std::string("[PSW] the model cannot be encoded: ") + e.what(), kTag);
+      goToIdle();
+      showError(t().errorunknown());
+      return;
+    }
+    screen_.deviceManagerBloc().add(LoadDevice{model->deviceId, buffer, screen_.args()});
+    screen_.nfcBloc().add(NfcEvent_SetUserPsw{static_cast<std::uint16_t>(typed)});
+  });
 }
 
 void NfcDeviceFlows::openWait(const WaitAlertOptions& options) {

@@ -34,6 +34,8 @@ const char* outcomeText(UsbFlowOutcome outcome) {
       return "write failed";
     case UsbFlowOutcome::Cancelled:
       return "cancelled";
+    case UsbFlowOutcome::PasswordMismatch:
+      return "new passwords differ";
   }
   return "?";
 }

@@ -157,6 +157,7 @@ void NfcToolScreen::showResult(const NfcResult& result, std::function<void(bool)
   close->setFont(scaledFont(1.15, true));
   dialog->content()->addWidget(close, 0, Qt::AlignHCenter);
   connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
+  dialog->setEscapeResult(0);
   connect(dialog, &OverlayDialog::finished, this, [this, answer = std::move(answer)](int code) {
     result_ = nullptr;
     if (answer) answer(code == 1);

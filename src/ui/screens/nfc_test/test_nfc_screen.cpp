@@ -36,8 +36,8 @@ void TestNfcScreen::onState(const NfcState& state) {
                  state.toString() + kLogReset,
              kTag);
   if (const auto* ok = state.as<NfcState_TestNfcOK>()) {
-    showResult({QStringLiteral("Test OK"), QString::fromStdString(nfcTestShownText(ok->text)),
-                AppIcon::CheckCircle, colors::kGreen, 18.0 / 32.0, std::nullopt});
+    showResult({QStringLiteral("Test OK"), QString::fromStdString(ok->text), AppIcon::CheckCircle,
+                colors::kGreen, 18.0 / 32.0, std::nullopt});
   } else if (state.is<NfcState_CommKO>()) {
     showResult({QStringLiteral("Test KO"), QString(), AppIcon::CancelCircle, colors::kRed,
                 18.0 / 32.0, std::nullopt});
