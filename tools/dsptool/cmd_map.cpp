@@ -72,8 +72,7 @@ int runMap(const dsptool::Args& args) {
     const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
     const std::vector<std::uint8_t> image = dsptool::readInputFile(args.positional()[1], "IMAGE");
     ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion),
-                               plans->getPlan(device->extras.plans.value), plans);
+    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
   }
   device->setChannelPlans(plans);
   const ixa::FilterMap map = ixa::buildFilterMap(*device, ixa::currentPlan(*device));

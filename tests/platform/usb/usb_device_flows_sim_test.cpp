@@ -93,9 +93,9 @@ TEST(DemoConfiguration, HoldsReleasesADeviceReports) {
       "assets/configs/devs/" + std::to_string(kModel) + ".json", IxaUsbDefaults());
   ASSERT_TRUE(model);
   const auto plans = std::make_shared<const Channel_Plans>(Channel_Plans::getFromJsonAsset());
+  const CFG_versions versions = CFG_versions::getFromJsonAsset();
   model->fromBufferToDevice(std::span<const std::uint8_t>(demo),
-                            CFG_versions::getFromJsonAsset().getVersionFromName(model->cfgversion),
-                            plans);
+                            versions.getVersionFromName(model->cfgversion), plans);
   EXPECT_EQ(formatRelease(model->info.hw), "2.1");
   EXPECT_EQ(formatRelease(model->info.fw), "3.4");
   EXPECT_GE(model->info.fw, model->newLib.fwmin);
