@@ -503,7 +503,7 @@ TEST_F(DeviceManagerBlocTest, FileShorterThanTheImageIsAbandonedAndTheScreenIsTo
   const auto needed = static_cast<std::size_t>(std::max(version.relFW, version.relHW) + 1);
   const auto image = imageOf(device);
   std::vector<std::uint8_t> longer = image;
-  longer.resize(image.size() + 100, 0x33);
+  longer.resize(image.size() + 40, 0x33);  // still within the programmer's 640-byte buffer
   std::vector<std::uint8_t> oneShort = image;
   oneShort.pop_back();
   const struct {

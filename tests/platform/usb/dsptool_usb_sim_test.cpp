@@ -160,11 +160,12 @@ TEST_F(DsptoolUsbSimTest, PasswdStoresLowByteThenHighByteAndRefusesOutOfRange) {
   SimulatedProgrammer programmer({.productId = kPid});
   programmer.setMemory(configuration(0, 0));
 
-  for (const std::string bad : {"65536", "99999999", "12ab"}) {
-    const ToolRun refused = dsptool("usb passwd 4410 " + bad);
+  for (const auto& [bad, line] : {std::pair{"65536", "NEW is out of range (0..65535)"},
+                                   std::pair{"99999999", "NEW is out of range (0..65535)"},
+                                   std::pair{"12ab", "NEW must be a whole number"}}) {
+    const ToolRun refused = dsptool("usb passwd 4410 " + std::string(bad));
     EXPECT_EQ(refused.status, 1) << bad;
-    EXPECT_NE(refused.err.find("dsptool: NEW must be a number from 0 to 65535\n"),
-              std::string::npos)
+    EXPECT_NE(refused.err.find("dsptool: " + std::string(line) + "\n"), std::string::npos)
         << refused.err;
   }
   EXPECT_TRUE(programmer.received().empty());
@@ -275,7 +276,7 @@ TEST_F(DsptoolUsbSimTest, ErrorsAreOneClearLine) {
            "bytes"},
       {{.productId = kPid},
        "usb read 4410 -o '" + file + "' --password 70000",
-       "dsptool: --password must be a number from 0 to 65535"},
+       "dsptool: --password is out of range (0..65535)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

@@ -88,6 +88,7 @@ TEST_F(UsbDeviceFlowsSimTest, ReadOfTheDemoConfigurationWithItsPasswordLoadsIt) 
 }
 
 TEST(DemoConfiguration, HoldsReleasesADeviceReports) {
+  setAssetRoot(IXA_TEST_ASSET_ROOT);
   const std::vector<std::uint8_t> demo = demoConfiguration();
   const auto model = OrvDevice::getFromJsonAsset(
       "assets/configs/devs/" + std::to_string(kModel) + ".json", IxaUsbDefaults());
