@@ -213,7 +213,11 @@ TEST_F(CollaudoScreensTest, BarcodeCardRefusesTextThatIsNotAsciiAndSendsNothing)
   reader->present(device);
   auto* entry = card->findChild<QLineEdit*>("cardEntry");
   entry->setFocus();
-  QTest::keyClicks(entry, QString::fromUtf8("caf\xC3\xA8 1"));
+  // QTest types ASCII only: the accented letter comes as a key event carrying its text.
+  QTest::keyClicks(entry, "caf");
+  QTest::sendKeyEvent(QTest::Click, entry, Qt::Key_unknown, QString::fromUtf8("\xC3\xA8"),
+                      Qt::NoModifier);
+  QTest::keyClicks(entry, " 1");
   QTest::mouseClick(card->findChild<QPushButton*>("sendToDevice"), Qt::LeftButton);
   QTest::qWait(200);
 

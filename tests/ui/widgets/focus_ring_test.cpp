@@ -55,7 +55,7 @@ TEST(FocusRingTest, EveryControlReachedByTabShowsTheRingAndAClickDoesNot) {
                          {kArgCustomValues, IxaUsbDefaults()}});
   auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
   ASSERT_TRUE(processUntil([&] { return screen->settled() && screen->shownModel(); }));
-  const auto device = tabThrough(app.get(), 12);
+  const auto device = tabThrough(app.get(), 24);  // past the bars and the filter map
   EXPECT_GE(
       std::count_if(device.begin(), device.end(),
                     [](const std::string& name) { return name.find("Dsp") != std::string::npos; }),
