@@ -18,13 +18,18 @@ int runDiff(const dsptool::Args& args) {
   const std::string& fileA = args.at(1, "A");
   const std::string& fileB = args.at(2, "B");
   dsptool::selectFlavourOption(args);
-  const std::string localeName = args.option("--locale", "en");
-  const auto locale = ixa::appLocaleByTag(localeName);
-  if (!locale) throw dsptool::ToolError("unknown locale " + localeName + " (en, fr, it)");
-  ixa::LocaleSettings::setLocale(*locale);
+  dsptool::selectLocaleOption(args);
 
-  const dsptool::LoadedConfig a = dsptool::loadConfigFile(id, fileA);
-  const dsptool::LoadedConfig b = dsptool::loadConfigFile(id, fileB);
+  // Two files: a refusal names the one it is about.
+  const auto load = [id](const std::string& file) {
+    try {
+      return dsptool::loadConfigFile(id, file);
+    } catch (const dsptool::ToolError& e) {
+      throw dsptool::ToolError(file + ": " + e.what());
+    }
+  };
+  const dsptool::LoadedConfig a = load(fileA);
+  const dsptool::LoadedConfig b = load(fileB);
   const auto plans =
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   const std::vector<std::string> lines =

@@ -59,10 +59,7 @@ int runMap(const dsptool::Args& args) {
   }
   const int width = widthOption(args);
   dsptool::selectFlavourOption(args);
-  const std::string localeName = args.option("--locale", "en");
-  const auto locale = ixa::appLocaleByTag(localeName);
-  if (!locale) throw dsptool::ToolError("unknown locale " + localeName + " (en, fr, it)");
-  ixa::LocaleSettings::setLocale(*locale);
+  dsptool::selectLocaleOption(args);
 
   const auto device = dsptool::loadDescription(id);
   const auto plans =

@@ -20,10 +20,7 @@ namespace {
 int runShow(const dsptool::Args& args) {
   const std::int64_t id = dsptool::modelIdArg(args, 0);
   dsptool::selectFlavourOption(args);
-  const std::string localeName = args.option("--locale", "en");
-  const auto locale = ixa::appLocaleByTag(localeName);
-  if (!locale) throw dsptool::ToolError("unknown locale " + localeName + " (en, fr, it)");
-  ixa::LocaleSettings::setLocale(*locale);
+  dsptool::selectLocaleOption(args);
 
   const auto device = dsptool::loadDescription(id);
   const auto plans =

@@ -8,10 +8,7 @@ namespace {
 
 int runText(const dsptool::Args& args) {
   const std::string& key = args.at(0, "KEY");
-  const std::string localeName = args.option("--locale", "en");
-  const auto locale = ixa::appLocaleByTag(localeName);
-  if (!locale) throw dsptool::ToolError("unknown locale " + localeName + " (en, fr, it)");
-  ixa::LocaleSettings::setLocale(*locale);
+  dsptool::selectLocaleOption(args);
 
   const std::optional<std::string> argument = args.option("--arg");
   if (const auto function = ixa::t().lookupFunction(key)) {

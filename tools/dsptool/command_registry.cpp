@@ -4,6 +4,8 @@
 #include <charconv>
 #include <limits>
 
+#include "i18n/app_locale.h"
+#include "i18n/strings.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
 #include "services/checked_file_reader.h"
@@ -220,6 +222,13 @@ std::vector<std::uint8_t> readConfigurationInput(const std::string& path, const 
 void writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   const ixa::FileWriteResult written = ixa::StdFileStore().writeAll(path, bytes);
   if (!written) throw ToolError(written.error);
+}
+
+void selectLocaleOption(const Args& args) {
+  const std::string name = args.option("--locale", "en");
+  const auto locale = ixa::appLocaleByTag(name);
+  if (!locale) throw ToolError("unknown locale " + name + " (en, fr, it)");
+  ixa::LocaleSettings::setLocale(*locale);
 }
 
 void selectFlavourOption(const Args& args) {

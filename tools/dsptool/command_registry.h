@@ -106,6 +106,9 @@ std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id);
 // Selects the flavour named by --flavour (default "ixausb"); unknown names are a ToolError.
 void selectFlavourOption(const Args& args);
 
+// Selects the language named by --locale (default "en"); unknown tags are a ToolError.
+void selectLocaleOption(const Args& args);
+
 }  // namespace dsptool
 
 #define DSPTOOL_CAT2(a, b) a##b

@@ -59,7 +59,7 @@ LoadedConfig loadConfigFile(std::int64_t id, const std::string& file) {
     if (failure) {
       const std::string text =
           ixa::t().lookup(failure->textKey()).value_or(std::string(failure->textKey()));
-      throw ToolError(file + ": " + text + ": " + failure->error);
+      throw ToolError(text + ": " + failure->error);
     }
     throw ToolError("nothing loaded from " + file);
   }
@@ -68,11 +68,11 @@ LoadedConfig loadConfigFile(std::int64_t id, const std::string& file) {
   const ixa::DeviceManagerState decoded =
       step(ixa::LoadDevice{shown.deviceId, config->buffer, routeArgs});
   if (const auto* wrong = decoded.as<ixa::DeviceManagerStateWrongDevice>())
-    throw ToolError(file + ": " + wrong->message);
+    throw ToolError(wrong->message);
   const auto* loaded = decoded.as<ixa::DeviceManagerStateLoaded>();
   if (loaded == nullptr) {
     const auto* error = decoded.as<ixa::DeviceManagerStateError>();
-    throw ToolError(file + ": does not decode as model " + std::to_string(id) +
+    throw ToolError("the file does not decode as model " + std::to_string(id) +
                     (error != nullptr && !error->reason.empty() ? ": " + error->reason : ""));
   }
   return {*loaded->device, length};

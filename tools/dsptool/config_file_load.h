@@ -15,7 +15,8 @@ struct LoadedConfig {
 };
 
 // The configuration in `file` decoded into model `id` of the selected flavour; a ToolError saying
-// why when there is no such description, the file cannot be read or is not of that model.
+// why (as the screen would, without naming the file) when there is no such description, the file
+// cannot be read or is not of that model.
 LoadedConfig loadConfigFile(std::int64_t id, const std::string& file);
 
 }  // namespace dsptool
