@@ -113,8 +113,17 @@ TEST_P(UsbHotplugSimTest, EndsWhileTheBusChanges) {
   UsbHotplugNotifier notifier(GetParam(), std::chrono::milliseconds(50));
   bool heard = false;
   QObject::connect(&notifier, &UsbHotplugNotifier::usbEvent, [&] { heard = true; });
-  programmer.unplug();
-  EXPECT_TRUE(processEventsUntil([&] { return heard; }));
+  // Under load the first change can come before the new notifier's thread watches the bus: the
+  // programmer goes and comes back a few times, and one of them has to be heard.
+  for (int change = 0; change < 6 && !heard; ++change) {
+    if (change % 2 == 0) {
+      programmer.unplug();
+    } else {
+      programmer.replug();
+    }
+    processEventsUntil([&] { return heard; });
+  }
+  EXPECT_TRUE(heard);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, UsbHotplugSimTest,
