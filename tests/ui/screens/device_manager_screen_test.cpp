@@ -152,9 +152,11 @@ TEST_F(DeviceManagerScreenTest, SaveThenLoadGivesTheSameModel) {
   const auto before = screen->shownModel();
   click(screen, "LOAD");
   ASSERT_TRUE(processUntil([&] { return screen->shownModel() != before; }));
-  EXPECT_TRUE(processUntil([&] {
-    auto* toast = findVisible<QLabel>(app.get(), "toastText");
-    return toast != nullptr && toast->text() == "LOADED: saved.txt";
+  EXPECT_TRUE(processUntil([&] {  // the SAVED toast may still be showing beside it
+    for (QLabel* toast : app->findChildren<QLabel*>("toastText")) {
+      if (toast->isVisible() && toast->text() == "LOADED: saved.txt") return true;
+    }
+    return false;
   }));
   OrvDeviceDsp loaded = *screen->shownModel();
   EXPECT_EQ(loaded.info.serial, 1234);
