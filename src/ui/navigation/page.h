@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "device_manager/device_manager_event.h"  // RouteArgs
+#include "navigation/menu_command.h"
+
+class QAction;
 
 namespace ixa::ui {
 
@@ -33,6 +36,10 @@ class Page : public QWidget {
   // Leaving the page for another place (the drawer's Home): runs `proceed` once the page lets
   // it go; a page holding unsaved work asks first, and may never call it.
   virtual void leave(std::function<void()> proceed) { proceed(); }
+
+  // The page's own action for a menu command, when the command applies to the page (the
+  // action may be disabled for now); nothing lets the menu show the command disabled.
+  virtual QAction* commandAction(MenuCommand) const { return nullptr; }
 
   // The page's title bar, when it has one; the navigator shows its back arrow on pushed pages.
   TitleBar* titleBar() const { return titleBar_; }

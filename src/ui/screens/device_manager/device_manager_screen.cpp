@@ -198,6 +198,27 @@ QAction* DeviceManagerScreen::action(BottomBarAction which) const {
   return found == actions_.end() ? nullptr : found->second;
 }
 
+QAction* DeviceManagerScreen::commandAction(MenuCommand command) const {
+  switch (command) {
+    case MenuCommand::OpenConfiguration:
+      return action(BottomBarAction::Load);
+    case MenuCommand::Save:
+      return action(BottomBarAction::Save);
+    case MenuCommand::ExportReport:
+      return action(BottomBarAction::Pdf);
+    case MenuCommand::Read:
+      return action(BottomBarAction::Read);
+    case MenuCommand::Write:
+      return action(BottomBarAction::Write);
+    case MenuCommand::ChangePassword:
+      return action(BottomBarAction::Password);
+    case MenuCommand::Reset:
+      return action(BottomBarAction::Reset);
+    default:
+      return nullptr;
+  }
+}
+
 void DeviceManagerScreen::dispatch(BottomBarAction action) {
   // Before any model has been loaded the buttons do nothing.
   if (!shownModel_) return;

@@ -60,6 +60,7 @@ class DeviceManagerScreen final : public Page {
   bool nfcButtonShown() const { return nfcShown_; }
   // The bottom bar's action of a button, when the bar has it.
   QAction* action(BottomBarAction action) const;
+  QAction* commandAction(MenuCommand command) const override;
 
   // Whether the window's title marks unsaved edits of the shown model.
   bool hasUnsavedEdits() const;
