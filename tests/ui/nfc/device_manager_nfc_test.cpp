@@ -292,18 +292,24 @@ class DeviceManagerNfcEditorTest : public DeviceManagerNfcTest {
   DeviceManagerNfcEditorTest() { withEditor = true; }
 };
 
-// Disabled: on the merged tree the read that follows the write never reaches its result (no
-// wait dialog, no toast); the write half holds. To be looked into.
-TEST_F(DeviceManagerNfcEditorTest, DISABLED_WriteAndReadEndWithOpFinishedAndTheWriteClearsTheMark) {
+// READ, edit, WRITE, READ, as an installer works: the write stores the model read from the device
+// (its releases included), so the read that follows finds the device it expects.
+TEST_F(DeviceManagerNfcEditorTest, WriteAndReadEndWithOpFinishedAndTheWriteClearsTheMark) {
+  const auto finishedThenGone = [this] {
+    ASSERT_TRUE(processUntil([this] { return toasts().contains("OP FINISHED"); }, 8000));
+    reader->takeAway();
+    ASSERT_TRUE(processUntil([this] { return toasts().isEmpty() && idle(); }, 8000));
+  };
+  startAndHold(NfcAction::Read);
+  finishedThenGone();
+
   editUnsaved(9);
   const std::vector<std::uint8_t> expected = imageOf(*screen->shownModel());
   startAndHold(NfcAction::Write);
-  ASSERT_TRUE(processUntil([this] { return toasts().contains("OP FINISHED"); }, 8000));
+  finishedThenGone();
   EXPECT_EQ(device->image(), expected);
   EXPECT_FALSE(app->isWindowModified());
 
-  reader->takeAway();
-  ASSERT_TRUE(processUntil([this] { return toasts().isEmpty(); }, 8000));
   startAndHold(NfcAction::Read);
   ASSERT_TRUE(processUntil([this] { return toasts().contains("OP FINISHED"); }, 8000));
   EXPECT_EQ(shownAttenuation(), 9);

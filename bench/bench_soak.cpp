@@ -1,0 +1,208 @@
+// Memory over a long session on the device screen, as an installer uses it: READ and WRITE
+// against the demo's simulated programmer (user password 123, typed on the pad each time), then
+// detail screens opened and closed with CONFIRM (filters, inputs, outputs, extras in turn).
+// Reports the resident memory after the first 50 cycles of each run and at its end (goal: the
+// end within 5 MB of the first figure), each taken once the toasts of the last cycle are gone.
+// Runs itself under umockdev-wrapper, offscreen.  Usage: bench_soak [CYCLES [usb|detail]]   (500, both runs)
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "models/orv_device_dsp.h"
+#include "navigation/route_generator.h"
+#include "platform/usb/libusb_enumerator.h"
+#include "platform/usb/usb_hotplug_notifier.h"
+#include "platform/usb_sim/demo_configuration.h"
+#include "platform/usb_sim/simulated_programmer.h"
+#include "platform/usb_sim/simulated_usb_bus.h"
+#include "services/scripted_file_chooser.h"
+#include "ui/app/app.h"
+#include "ui/dialogs/password_req_widget.h"
+#include "ui/navigation/navigator.h"
+#include "ui/screens/device_editor/device_dsp_manager.h"
+#include "ui/screens/device_editor/device_editor_body.h"
+#include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/screens/device_manager/usb_device_flows_binding.h"
+#include "usb/usb_utils.h"
+#include "utils/asset_root.h"
+#include "utils/debug_console.h"
+#include "utils/global_var.h"
+#include "i18n/strings.h"
+#include "platform/files/qt_file_store.h"
+#include "platform/files/qt_pdf_report_writer.h"
+
+namespace {
+
+using namespace ixa;
+using namespace ixa::ui;
+
+constexpr int kFirstCycles = 50;
+
+double residentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0;
+  long resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+bool processUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTest::qWait(1);
+  }
+  return true;
+}
+
+// Lets the toasts of the last cycle hide and deferred deletions run.
+void settle() {
+  QTest::qWait(3000);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+[[noreturn]] void stop(const char* why) {
+  std::fprintf(stderr, "bench_soak: %s\n", why);
+  std::exit(1);
+}
+
+class Session {
+ public:
+  Session() {
+    AppContext context;
+    context.flavor = IxaUsbDefaults();
+    auto chooser = std::make_shared<ScriptedFileChooser>(std::nullopt);
+    context.saveChooser = chooser;
+    context.openChooser = chooser;
+    context.files = std::make_shared<QtFileStore>();
+    context.pdfWriter = std::make_shared<QtPdfReportWriter>();
+    context.version = [] { return std::string("1.0.0"); };
+    context.hotplug = &UsbHotplugNotifier::instance();
+    context.enumerator = &libusbEnumerator();
+    context.makeDeviceFlows = makeUsbDeviceFlows;
+    context.makeDeviceBody = deviceEditorBody();
+    app_ = std::make_unique<App>(std::move(context));
+    app_->resize(1024, 768);
+    app_->show();
+    const OrvDevice device{"DSP 44 USB DAB", sim::kDemoModel, OrvDeviceType::DSPUSB};
+    app_->start(std::string(kRouteDeviceManager),
+                {{kArgDevice, device}, {kArgCustomValues, IxaUsbDefaults()}});
+    screen_ = qobject_cast<DeviceManagerScreen*>(app_->navigator().top());
+    if (screen_ == nullptr) {
+      std::fprintf(stderr, "bench_soak: %s\n", app_->navigator().top()->failure().toLocal8Bit().constData());
+      stop("the device screen did not open");
+    }
+    if (!processUntil([this] { return frame() != nullptr; })) stop("the device did not load");
+    flows_ = screen_->findChild<UsbDeviceFlowsBinding*>("usbDeviceFlows");
+    if (flows_ == nullptr) stop("no USB flows on the device screen");
+  }
+
+  DeviceDspManager* frame() const { return qobject_cast<DeviceDspManager*>(screen_->body()); }
+
+  // READ then WRITE, the password pad answered whenever it asks.
+  void readAndWrite() {
+    for (const BottomBarAction action : {BottomBarAction::Read, BottomBarAction::Write}) {
+      QSignalSpy finished(flows_, &UsbDeviceFlowsBinding::flowFinished);
+      screen_->action(action)->trigger();
+      bool answered = false;
+      const bool ended = processUntil([&] {
+        if (!finished.isEmpty()) return true;
+        if (PasswordReqWidget* pad = visiblePad(); pad != nullptr && !answered) {
+          QTest::keyClicks(pad->field(), QStringLiteral("123"));
+          answered = true;
+        }
+        return false;
+      });
+      if (!ended) stop("a transfer did not end");
+      if (finished.takeFirst().at(0).value<UsbFlowOutcome>() != UsbFlowOutcome::Finished)
+        stop("a transfer failed");
+      if (!processUntil([this] { return frame() != nullptr; })) stop("the screen did not redraw");
+    }
+  }
+
+  // One detail screen opened and closed with CONFIRM; `turn` picks which.
+  void openAndConfirm(int turn) {
+    static const EditorTarget targets[] = {{EditorTarget::Kind::Slot, 1},
+                                           {EditorTarget::Kind::Input, 2},
+                                           {EditorTarget::Kind::Slot, 3},
+                                           {EditorTarget::Kind::Output, 1},
+                                           {EditorTarget::Kind::Extras, 0}};
+    const EditorTarget& target = targets[turn % std::size(targets)];
+    if (!frame()->open(target)) stop("a detail screen did not open");
+    auto* confirm = app_->navigator().top()->findChild<QPushButton*>("confirmButton");
+    if (confirm == nullptr) stop("no CONFIRM on the detail screen");
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    if (!processUntil([this] { return app_->navigator().top() == screen_; }))
+      stop("the detail screen did not close");
+  }
+
+ private:
+  PasswordReqWidget* visiblePad() const {
+    for (auto* pad : app_->findChildren<PasswordReqWidget*>())
+      if (pad->isVisible()) return pad;
+    return nullptr;
+  }
+
+  std::unique_ptr<App> app_;
+  DeviceManagerScreen* screen_ = nullptr;
+  UsbDeviceFlowsBinding* flows_ = nullptr;
+};
+
+void run(const char* name, int cycles, const std::function<void(int)>& cycle) {
+  QElapsedTimer clock;
+  clock.start();
+  double first = 0;
+  for (int i = 0; i < cycles; ++i) {
+    cycle(i);
+    if (i + 1 == std::min(kFirstCycles, cycles)) {
+      settle();
+      first = residentMegabytes();
+    }
+  }
+  settle();
+  const double last = residentMegabytes();
+  std::printf("%-28s %5d cycles %8.1f s   RSS after %d: %7.1f MB   at the end: %7.1f MB   growth: %+6.1f MB\n",
+              name, cycles, static_cast<double>(clock.elapsed()) / 1000.0, kFirstCycles, first,
+              last, last - first);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim::reexecUnderUmockdev(argc, argv);
+  sim::SimulatedUsbBus::instance();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  const int cycles = argc > 1 ? std::max(kFirstCycles, std::atoi(argv[1])) : 500;
+  const std::string only = argc > 2 ? argv[2] : "";
+  const auto root = findAssetRoot(std::filesystem::read_symlink("/proc/self/exe").parent_path());
+  if (!root) stop("no asset folder next to the benchmark");
+  setAssetRoot(*root);
+  LocaleSettings::setLocale(AppLocale::en);
+  // The log lines would swamp the figures; the console's own work still runs.
+  if (!qEnvironmentVariableIsSet("BENCH_SOAK_LOG")) setLogSink([](LogLevel, const std::string&) {});
+
+  sim::SimulatedProgrammer programmer({.productId = static_cast<std::uint16_t>(sim::kDemoModel)});
+  programmer.setMemory(sim::demoConfiguration());
+  OrvUsbInitialize();
+
+  Session session;
+  std::printf("resident memory with the device screen open: %.1f MB\n", residentMegabytes());
+  if (only != "detail") run("READ + WRITE", cycles, [&](int) { session.readAndWrite(); });
+  if (only != "usb") run("detail screen + CONFIRM", cycles, [&](int i) { session.openAndConfirm(i); });
+  return 0;
+}
