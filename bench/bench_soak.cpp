@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "models/orv_device_dsp.h"
@@ -167,13 +168,20 @@ void run(const char* name, int cycles, const std::function<void(int)>& cycle) {
   double first = 0;
   for (int i = 0; i < cycles; ++i) {
     cycle(i);
+    // The bench drives the loop by hand; a running event loop deletes what was left for later
+    // between two user actions, so the bench does the same.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (qEnvironmentVariableIsSet("BENCH_SOAK_TRACE") && (i + 1) % 25 == 0)
+      std::fprintf(stderr, "  %d: %.1f MB\n", i + 1, residentMegabytes());
     if (i + 1 == std::min(kFirstCycles, cycles)) {
       settle();
       first = residentMegabytes();
+      std::fprintf(stderr, "widgets alive: %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
     }
   }
   settle();
   const double last = residentMegabytes();
+  std::fprintf(stderr, "widgets alive: %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
   std::printf("%-28s %5d cycles %8.1f s   RSS after %d: %7.1f MB   at the end: %7.1f MB   growth: %+6.1f MB\n",
               name, cycles, static_cast<double>(clock.elapsed()) / 1000.0, kFirstCycles, first,
               last, last - first);
@@ -183,8 +191,13 @@ void run(const char* name, int cycles, const std::function<void(int)>& cycle) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  sim::reexecUnderUmockdev(argc, argv);
-  sim::SimulatedUsbBus::instance();
+  // The detail half needs no programmer, so it can run under a heap profiler without the
+  // simulated bus's re-execution.
+  const bool withUsb = argc <= 2 || std::string(argv[2]) != "detail";
+  if (withUsb) {
+    sim::reexecUnderUmockdev(argc, argv);
+    sim::SimulatedUsbBus::instance();
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const int cycles = argc > 1 ? std::max(kFirstCycles, std::atoi(argv[1])) : 500;
@@ -196,8 +209,12 @@ int main(int argc, char** argv) {
   // The log lines would swamp the figures; the console's own work still runs.
   if (!qEnvironmentVariableIsSet("BENCH_SOAK_LOG")) setLogSink([](LogLevel, const std::string&) {});
 
-  sim::SimulatedProgrammer programmer({.productId = static_cast<std::uint16_t>(sim::kDemoModel)});
-  programmer.setMemory(sim::demoConfiguration());
+  std::optional<sim::SimulatedProgrammer> programmer;
+  if (withUsb) {
+    programmer.emplace(
+        sim::SimulatedProgrammerOptions{.productId = static_cast<std::uint16_t>(sim::kDemoModel)});
+    programmer->setMemory(sim::demoConfiguration());
+  }
   OrvUsbInitialize();
 
   Session session;
