@@ -1,9 +1,12 @@
 // Memory over a long session on the device screen, as an installer uses it: READ and WRITE
-// against the demo's simulated programmer (user password 123, typed on the pad each time), then
-// detail screens opened and closed with CONFIRM (filters, inputs, outputs, extras in turn).
-// Reports the resident memory after the first 50 cycles of each run and at its end (goal: the
-// end within 5 MB of the first figure), each taken once the toasts of the last cycle are gone.
-// Runs itself under umockdev-wrapper, offscreen.  Usage: bench_soak [CYCLES [usb|detail]]   (500, both runs)
+// against the demo's simulated programmer (user password 123, typed on the pad whenever it asks),
+// then detail screens opened and closed with CONFIRM (filters, inputs, outputs, extras in turn).
+// Reports the resident memory, the allocator's bytes in use and the live widgets after the first
+// 50 cycles of each run and at its end (goal: the end within 5 MB of the first figure), each
+// taken once the toasts of the last cycle are gone.
+// Usage: bench_soak [CYCLES [usb|detail]]   (500, both runs; offscreen; the USB run re-executes
+// itself under umockdev-wrapper, the detail run alone does not, so a heap profiler can follow it)
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -73,6 +76,9 @@ bool processUntil(const std::function<bool()>& done, int timeoutMs = 20000) {
 void settle() {
   QTest::qWait(3000);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // What the allocator keeps for reuse is not what the program holds: with BENCH_SOAK_TRIM the
+  // free pages go back to the system before the figure is taken.
+  if (qEnvironmentVariableIsSet("BENCH_SOAK_TRIM")) malloc_trim(0);
 }
 
 [[noreturn]] void stop(const char* why) {
@@ -162,10 +168,23 @@ class Session {
   UsbDeviceFlowsBinding* flows_ = nullptr;
 };
 
+// What the process holds: resident memory, the allocator's bytes in use, live widgets.
+struct Figures {
+  double residentMb = 0;
+  double heapMb = 0;
+  long long widgets = 0;
+};
+
+Figures measure() {
+  settle();
+  return {residentMegabytes(), static_cast<double>(mallinfo2().uordblks) / 1048576.0,
+          static_cast<long long>(QApplication::allWidgets().size())};
+}
+
 void run(const char* name, int cycles, const std::function<void(int)>& cycle) {
   QElapsedTimer clock;
   clock.start();
-  double first = 0;
+  Figures first;
   for (int i = 0; i < cycles; ++i) {
     cycle(i);
     // The bench drives the loop by hand; a running event loop deletes what was left for later
@@ -173,18 +192,15 @@ void run(const char* name, int cycles, const std::function<void(int)>& cycle) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (qEnvironmentVariableIsSet("BENCH_SOAK_TRACE") && (i + 1) % 25 == 0)
       std::fprintf(stderr, "  %d: %.1f MB\n", i + 1, residentMegabytes());
-    if (i + 1 == std::min(kFirstCycles, cycles)) {
-      settle();
-      first = residentMegabytes();
-      std::fprintf(stderr, "widgets alive: %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
-    }
+    if (i + 1 == std::min(kFirstCycles, cycles)) first = measure();
   }
-  settle();
-  const double last = residentMegabytes();
-  std::fprintf(stderr, "widgets alive: %lld\n", static_cast<long long>(QApplication::allWidgets().size()));
-  std::printf("%-28s %5d cycles %8.1f s   RSS after %d: %7.1f MB   at the end: %7.1f MB   growth: %+6.1f MB\n",
-              name, cycles, static_cast<double>(clock.elapsed()) / 1000.0, kFirstCycles, first,
-              last, last - first);
+  const Figures last = measure();
+  std::printf(
+      "%-24s %4d cycles %6.1f s | after %d: RSS %6.1f MB, heap %5.2f MB, %lld widgets | "
+      "at the end: RSS %6.1f MB, heap %5.2f MB, %lld widgets | RSS growth %+5.1f MB\n",
+      name, cycles, static_cast<double>(clock.elapsed()) / 1000.0, kFirstCycles, first.residentMb,
+      first.heapMb, first.widgets, last.residentMb, last.heapMb, last.widgets,
+      last.residentMb - first.residentMb);
   std::fflush(stdout);
 }
 
