@@ -1,6 +1,8 @@
-// dsptool pdf ID OUT.pdf [--flavour ixausb|dummy]: writes the one-page PDF report of model ID,
-// named as its description names it, through the device manager logic as the screen does.
+// dsptool pdf ID OUT.pdf [--flavour ixausb|dummy]: writes the installation report of model ID
+// (its description's own values) through the device manager logic, as the screen's PDF button
+// does. `dsptool report` takes a configuration image and the report's fields.
 #include <charconv>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,9 +12,12 @@
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
 #include "platform/files/qt_pdf_report_writer.h"
+#include "report/installation_report.h"
 #include "services/scripted_file_chooser.h"
 #include "services/std_file_store.h"
+#include "utils/channel_plans.h"
 #include "utils/event_loop.h"
+#include "utils/global_var.h"
 
 // Last: Qt's keyword macros (emit, slots) would clash with the core's names above.
 #include <QCoreApplication>
@@ -48,7 +53,10 @@ int runPdf(const dsptool::Args& args) {
                                                          {}});
   std::optional<ixa::DeviceManagerNotice> failure;
   bloc.listenNotices([&](const ixa::DeviceManagerNotice& notice) { failure = notice; });
-  bloc.add(ixa::MakeDevicePdfConfig{*model});
+  const auto plans =
+      std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
+  bloc.add(ixa::MakeDevicePdfConfig{ixa::buildInstallationReport(
+      *model, plans, {}, ixa::reportStampAt(std::time(nullptr), ixa::FlavorDefaults().title))});
   loop.runUntilIdle();
   if (failure) throw dsptool::ToolError(failure->error);
   if (!bloc.state().is<ixa::DeviceManagerStatePdfCreated>())

@@ -16,7 +16,8 @@ namespace {
 
 // Loading writes no report.
 struct NoPdfWriter final : ixa::PdfReportWriter {
-  ixa::FileWriteResult writeReport(const std::string& path, const std::string&) override {
+  ixa::FileWriteResult writeReport(const std::string& path,
+                                   const ixa::InstallationReport&) override {
     return ixa::FileWriteResult::failure("Cannot create the PDF report " + path +
                                          ": not available here");
   }

@@ -208,14 +208,14 @@ void DeviceManagerBloc::onLoadDeviceUSB(const LoadDeviceUSB& event, const Assets
 
 void DeviceManagerBloc::onMakeDevicePdfConfig(const MakeDevicePdfConfig& event, EventScope scope) {
   const std::string suggested =
-      suggestedFileName(event.device.name, services_.today(), kPdfReportExtension);
+      suggestedFileName(event.report.deviceName, services_.today(), kPdfReportExtension);
   services_.saveChooser->chooseSaveFile(
       std::string(kSaveTitle), suggested, [this, scope, event](std::optional<std::string> path) {
         if (scope.finished()) return;  // the object may be gone
         continueEvent(event, scope, [&] {
           if (!path) return;
           logSuccess("Selected " + *path, kTag);
-          const FileWriteResult written = _createPDF(*path, event.device);
+          const FileWriteResult written = _createPDF(*path, event.report);
           if (written) {
             scope.emit(DeviceManagerStatePdfCreated{});
           } else {
@@ -329,11 +329,12 @@ std::optional<std::vector<std::uint8_t>> DeviceManagerBloc::configBufferFromFile
   return buffer;
 }
 
-FileWriteResult DeviceManagerBloc::_createPDF(const std::string& path, const OrvDevice& device) {
+FileWriteResult DeviceManagerBloc::_createPDF(const std::string& path,
+                                              const InstallationReport& report) {
   logInfo("Entering _createPDF function with path: " + path, kTag);
   FileWriteResult result;
   try {
-    result = services_.pdfWriter->writeReport(path, device.name);
+    result = services_.pdfWriter->writeReport(path, report);
   } catch (const std::exception& e) {
     result = FileWriteResult::failure(e.what());
   }

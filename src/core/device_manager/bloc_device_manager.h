@@ -65,7 +65,7 @@ class DeviceManagerBloc final : public ClosableBloc<DeviceManagerState, DeviceMa
   void unlistenNotices(int id);
 
   // Writes the PDF report of `device` to `path`. Logs a failure and returns it; never throws.
-  FileWriteResult _createPDF(const std::string& path, const OrvDevice& device);
+  FileWriteResult _createPDF(const std::string& path, const InstallationReport& report);
   // Writes `bytes` to `path`, replacing the file atomically, and logs the outcome; never throws.
   FileWriteResult _saveFile(const std::string& path, std::span<const std::uint8_t> bytes);
 

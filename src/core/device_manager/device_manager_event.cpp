@@ -17,7 +17,7 @@ std::string LoadDeviceUSB::toString() const {
   return "LoadDeviceUSB - " + std::to_string(deviceId);
 }
 
-std::string MakeDevicePdfConfig::toString() const { return "MakeDevicePdfConfig - " + device.name; }
+std::string MakeDevicePdfConfig::toString() const { return "MakeDevicePdfConfig - " + report.deviceName; }
 
 std::string MakeDeviceFileConfig::toString() const {
   return "MakeDeviceFileConfig - " + (device ? device->name : std::string());

@@ -13,6 +13,7 @@
 
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
+#include "report/installation_report.h"
 #include "utils/one_of.h"
 
 namespace ixa {
@@ -45,9 +46,9 @@ struct LoadDeviceUSB {
   bool operator==(const LoadDeviceUSB&) const = default;
 };
 
-// Write the PDF report of a device to a file the user picks.
+// Write the installation report of a device to a PDF file the user picks.
 struct MakeDevicePdfConfig {
-  OrvDevice device;
+  InstallationReport report;
 
   std::string toString() const;
   bool operator==(const MakeDevicePdfConfig&) const = default;

@@ -14,6 +14,28 @@
   X(error)                    \
   X(close)                    \
   X(pdf_saved)                \
+  X(report_title)             \
+  X(report_device)            \
+  X(report_model)             \
+  X(report_date)              \
+  X(report_program)           \
+  X(report_site)              \
+  X(report_installer)         \
+  X(report_customer)          \
+  X(report_notes)             \
+  X(report_filters)           \
+  X(report_channels)          \
+  X(report_frequencies)       \
+  X(report_bandwidth)         \
+  X(report_overlap)           \
+  X(report_on)                \
+  X(report_off)               \
+  X(report_export)            \
+  X(report_print)             \
+  X(report_details)           \
+  X(report_working)           \
+  X(report_failed)            \
+  X(report_printed)           \
   X(config_saved)             \
   X(config_saved_internal)    \
   X(no_nfc_device)            \

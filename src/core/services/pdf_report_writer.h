@@ -1,7 +1,8 @@
 #pragma once
-// Writes the one-page PDF report that names a device.
+// Writes a device's installation report as a PDF file.
 #include <string>
 
+#include "report/installation_report.h"
 #include "services/file_result.h"
 
 namespace ixa {
@@ -11,7 +12,8 @@ namespace ixa {
 class PdfReportWriter {
  public:
   virtual ~PdfReportWriter() = default;
-  virtual FileWriteResult writeReport(const std::string& path, const std::string& deviceName) = 0;
+  virtual FileWriteResult writeReport(const std::string& path,
+                                      const InstallationReport& report) = 0;
 };
 
 }  // namespace ixa

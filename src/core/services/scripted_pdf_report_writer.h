@@ -14,6 +14,7 @@ class ScriptedPdfReportWriter final : public PdfReportWriter {
   struct Request {
     std::string path;
     std::string deviceName;
+    InstallationReport report;
   };
 
   explicit ScriptedPdfReportWriter(FileWriteResult result = FileWriteResult::success())
@@ -22,8 +23,8 @@ class ScriptedPdfReportWriter final : public PdfReportWriter {
   void setResult(FileWriteResult result) { result_ = std::move(result); }
   const std::vector<Request>& requests() const { return requests_; }
 
-  FileWriteResult writeReport(const std::string& path, const std::string& deviceName) override {
-    requests_.push_back({path, deviceName});
+  FileWriteResult writeReport(const std::string& path, const InstallationReport& report) override {
+    requests_.push_back({path, report.deviceName, report});
     return result_;
   }
 

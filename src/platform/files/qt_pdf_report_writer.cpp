@@ -2,35 +2,22 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
-#include <QMarginsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
 #include <QPdfWriter>
+
+#include "utils/global_var.h"
 
 namespace ixa {
 namespace {
 
-constexpr double kMarginMillimetres = 20.0;
-
 // The whole document, or nothing when Qt could not produce it.
-std::optional<QByteArray> renderReport(const QString& text) {
+std::optional<QByteArray> renderReport(const InstallationReport& report, const ReportLook& look) {
   QByteArray pdf;
   QBuffer buffer(&pdf);
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter writer(&buffer);
-    const QPageLayout layout(
-        QPageSize(QPageSize::A4), QPageLayout::Portrait,
-        QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
-        QPageLayout::Millimeter);
-    if (!writer.setPageLayout(layout)) return std::nullopt;
-    QPainter painter;
-    if (!painter.begin(&writer)) return std::nullopt;
-    // The painter's origin is the top-left corner inside the margins, and the device's size
-    // is the area inside them.
-    painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, text);
-    if (!painter.end()) return std::nullopt;
+    writer.setTitle(QString::fromStdString(report.title + " - " + report.deviceName));
+    if (!paintInstallationReport(writer, report, look)) return std::nullopt;
   }
   buffer.close();
   if (pdf.isEmpty()) return std::nullopt;
@@ -40,12 +27,12 @@ std::optional<QByteArray> renderReport(const QString& text) {
 }  // namespace
 
 FileWriteResult QtPdfReportWriter::writeReport(const std::string& path,
-                                               const std::string& deviceName) {
+                                               const InstallationReport& report) {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
     return FileWriteResult::failure("Cannot create the PDF report " + path +
                                     ": no QGuiApplication is running");
   }
-  const auto pdf = renderReport("Hello World: " + QString::fromStdString(deviceName));
+  const auto pdf = renderReport(report, look_ ? *look_ : reportLookOf(FlavorDefaults()));
   if (!pdf) {
     return FileWriteResult::failure("Cannot create the PDF report " + path +
                                     ": the PDF writer failed");

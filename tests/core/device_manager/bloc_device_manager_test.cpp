@@ -772,8 +772,8 @@ TEST_F(DeviceManagerBlocTest, PdfIsCreatedAtTheChosenPathNamingTheDevice) {
   const std::string path = folder.file("report.pdf");
   chooser->setAnswer(path);
   const OrvDevice device{"DSP 4/4", 44, OrvDeviceType::DSPNFC};
-  EXPECT_EQ(run(MakeDevicePdfConfig{device}), (States{kIdle, kPdfCreated}));
-  EXPECT_EQ(run(MakeDevicePdfConfig{device}), (States{kIdle, kPdfCreated}));
+  EXPECT_EQ(run(MakeDevicePdfConfig{reportNamed(device.name)}), (States{kIdle, kPdfCreated}));
+  EXPECT_EQ(run(MakeDevicePdfConfig{reportNamed(device.name)}), (States{kIdle, kPdfCreated}));
 
   ASSERT_EQ(chooser->requests().size(), 2u);
   EXPECT_EQ(chooser->requests()[0].title, "Please select an output file:");
@@ -804,7 +804,7 @@ TEST_F(DeviceManagerBlocTest, PdfThatIsNotWrittenIsNotReportedAsCreated) {
     makeBloc(IxaUsbDefaults(), c.writer);
     lines.clear();
     chooser->setAnswer(c.path);
-    EXPECT_EQ(run(MakeDevicePdfConfig{OrvDevice{"DSP 44", 44, OrvDeviceType::DSPNFC}}),
+    EXPECT_EQ(run(MakeDevicePdfConfig{reportNamed("DSP 44")}),
               (States{kIdle}));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, NoticeKind::PdfNotCreated);
@@ -821,7 +821,7 @@ TEST_F(DeviceManagerBlocTest, CancelledPdfWritesNothing) {
   auto writer = std::make_shared<ScriptedPdfReportWriter>();
   makeBloc(IxaUsbDefaults(), writer);
   chooser->setAnswer(std::nullopt);
-  EXPECT_EQ(run(MakeDevicePdfConfig{OrvDevice{"DSP 44", 44, OrvDeviceType::DSPNFC}}),
+  EXPECT_EQ(run(MakeDevicePdfConfig{reportNamed("DSP 44")}),
             (States{kIdle}));
   EXPECT_TRUE(writer->requests().empty());
   EXPECT_TRUE(notices.empty());
@@ -832,7 +832,7 @@ TEST_F(DeviceManagerBlocTest, CancelledPdfWritesNothing) {
 
 TEST_F(DeviceManagerBlocTest, EventPostedWhileAChooserIsOpenWaitsForIt) {
   chooser->setAnswer(folder.file("report.pdf"));
-  bloc->add(MakeDevicePdfConfig{OrvDevice{"DSP 44", 44, OrvDeviceType::DSPNFC}});
+  bloc->add(MakeDevicePdfConfig{reportNamed("DSP 44")});
   bloc->add(LoadDevice{44, {}, {}});
   loop.runUntilIdle();
   States seen;

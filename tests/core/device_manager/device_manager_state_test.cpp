@@ -55,7 +55,7 @@ TEST(DeviceManagerEvent, TextFormsNameTheEventAndItsDevice) {
   const std::pair<DeviceManagerEvent, std::string> cases[] = {
       {LoadDevice{44, {}, {}}, "LoadDevice - 44"},
       {LoadDeviceUSB{4210, {1, 2, 3}}, "LoadDeviceUSB - 4210"},
-      {MakeDevicePdfConfig{OrvDevice{"DSP 44", 44, OrvDeviceType::DSPNFC}},
+      {MakeDevicePdfConfig{InstallationReport{.deviceName = "DSP 44"}},
        "MakeDevicePdfConfig - DSP 44"},
       {MakeDeviceFileConfig{modelNamed("DSP 42 USB")}, "MakeDeviceFileConfig - DSP 42 USB"},
       {LoadDeviceFileConfig{shown}, "LoadDeviceFileConfig - DSP 42 USB"},

@@ -65,12 +65,19 @@ inline void writeBytes(const std::string& path, const std::vector<std::uint8_t>&
             static_cast<std::streamsize>(bytes.size()));
 }
 
+// A report that names only its device: what the bloc hands on is all these tests look at.
+inline InstallationReport reportNamed(std::string name) {
+  InstallationReport report;
+  report.deviceName = std::move(name);
+  return report;
+}
+
 // Writes a small stand-in for the report through the atomic file store, so that where the
 // report lands (or does not) can be checked on disk without Qt.
 class StandInPdfWriter final : public PdfReportWriter {
  public:
-  FileWriteResult writeReport(const std::string& path, const std::string& deviceName) override {
-    const std::string text = "%PDF stand-in\nHello World: " + deviceName + "\n";
+  FileWriteResult writeReport(const std::string& path, const InstallationReport& report) override {
+    const std::string text = "%PDF stand-in\n" + report.deviceName + "\n";
     return files_.writeAll(path, std::vector<std::uint8_t>(text.begin(), text.end()));
   }
 

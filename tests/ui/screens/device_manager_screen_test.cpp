@@ -6,15 +6,24 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
 #include <fstream>
 
+#include "navigation/menu_command.h"
 #include "navigation/route_generator.h"
+#include "platform/report/report_painter.h"
+#include "report/installation_report.h"
 #include "ui/dialogs/overlay_dialog.h"
+#include "ui/dialogs/report_fields_dialog.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/expandable_fab.h"
 #include "usb/usb_utils.h"
@@ -184,14 +193,75 @@ TEST_F(DeviceManagerScreenTest, ACancelledSaveWritesNothingAndAFailedOneSaysSo) 
   EXPECT_EQ(findVisible<QLabel>(app.get(), "toastText")->text(), "FILE NOT SAVED!");
 }
 
-TEST_F(DeviceManagerScreenTest, PdfCreatedShowsTheSnackBar) {
+// The PDF button is "Export report…": the fields asked first (typed into the dialog), then the
+// file, then the report holding them; the next export starts from the values given last.
+TEST_F(DeviceManagerScreenTest, ExportReportAsksTheFieldsThenWritesTheReport) {
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings(QSettings::UserScope, QCoreApplication::applicationName(),
+            QCoreApplication::applicationName())
+      .remove("report");
   DeviceManagerScreen* screen = open(kNfcDevice, DummyDefaults());
   services.chooser->setAnswer("/tmp/report.pdf");
+  QAction* exportAction = screen->commandAction(MenuCommand::ExportReport);
+  ASSERT_NE(exportAction, nullptr);
+  EXPECT_EQ(screen->findChild<QToolButton*>("bottom_PDF")->defaultAction(), exportAction);
+  EXPECT_EQ(exportAction->text(), QStringLiteral("Export report…"));
+  EXPECT_EQ(exportAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_E));
+
   click(screen, "PDF");
+  ReportFieldsDialog* dialog = nullptr;
+  ASSERT_TRUE(processUntil([&] { return (dialog = findVisible<ReportFieldsDialog>(app.get())); }));
+  EXPECT_TRUE(services.pdf->requests().empty()) << "nothing is written before the fields";
+  auto* site = dialog->findChild<QLineEdit*>("reportSite");
+  QTest::keyClicks(site, "Roof 3");
+  QTest::keyClicks(dialog->findChild<QLineEdit*>("reportInstaller"), "Ann");
+  QTest::keyClicks(dialog->findChild<QPlainTextEdit*>("reportNotes"), "Mast B");
+  QTest::mouseClick(dialog->findChild<QPushButton*>("reportFieldsOk"), Qt::LeftButton);
+
   ASSERT_TRUE(processUntil([&] { return findVisible<QWidget>(app.get(), "snackBar") != nullptr; }));
   EXPECT_EQ(findVisible<QLabel>(app.get(), "snackBarText")->text(), "Pdf Saved");
   ASSERT_EQ(services.pdf->requests().size(), 1u);
-  EXPECT_EQ(services.pdf->requests().front().deviceName, "DSP 44");
+  const InstallationReport& report = services.pdf->requests().front().report;
+  EXPECT_EQ(report.deviceName, "DSP 44");
+  const std::vector<ReportLine> fields(report.header.end() - 3, report.header.end());
+  EXPECT_EQ(fields, (std::vector<ReportLine>{
+                        {"Site", "Roof 3"}, {"Installer", "Ann"}, {"Notes", "Mast B"}}));
+  EXPECT_FALSE(report.tables.empty());
+
+  // Ctrl+E runs the same action; the dialog remembers; Cancel writes nothing.
+  QTest::keyClick(screen, Qt::Key_E, Qt::ControlModifier);
+  ASSERT_TRUE(processUntil([&] { return (dialog = findVisible<ReportFieldsDialog>(app.get())); }));
+  EXPECT_EQ(dialog->findChild<QLineEdit*>("reportSite")->text(), "Roof 3");
+  EXPECT_EQ(dialog->fields().notes, "Mast B");
+  QTest::mouseClick(dialog->findChild<QPushButton*>("reportFieldsCancel"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&] { return findVisible<ReportFieldsDialog>(app.get()) == nullptr; }));
+  EXPECT_EQ(services.pdf->requests().size(), 1u);
+}
+
+// Every flavour has both report commands, the PDF button or not; printing paints the same report
+// on a QPrinter, here one that prints to a file read back with poppler.
+TEST_F(DeviceManagerScreenTest, ReportCommandsInEveryFlavourAndPrintingPaintsTheReport) {
+  DeviceManagerScreen* screen = open(kUsbDevice, IxaUsbDefaults());
+  ASSERT_NE(screen->commandAction(MenuCommand::ExportReport), nullptr);
+  QAction* print = screen->commandAction(MenuCommand::PrintReport);
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->text(), QStringLiteral("Print report…"));
+  EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printed.pdf"));
+  const InstallationReport report = buildInstallationReport(
+      *screen->shownModel(), screen->channelPlans(), {"Roof 3", "", "", ""},
+      {"2026-12-16 10:30", "IXA USB", "1.0.0"});
+  ASSERT_EQ(paintInstallationReport(printer, report, reportLookOf(IxaUsbDefaults())), 1);
+  QProcess text;
+  text.start("pdftotext", {"-layout", dir.filePath("printed.pdf"), "-"});
+  ASSERT_TRUE(text.waitForFinished(60000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  for (const char* wanted : {"Installation report", "DSP 44 USB DAB (4410)", "Roof 3", "1 / 1"})
+    EXPECT_TRUE(printed.contains(QString::fromUtf8(wanted))) << wanted;
 }
 
 // Every text of a dialog, one per line.

@@ -1,12 +1,16 @@
 #include "ui/screens/device_manager/device_manager_screen.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <ctime>
 #include <utility>
 
 #include "i18n/strings.h"
@@ -14,8 +18,10 @@
 #include "nfc/nfc_unavailable_tag_access.h"
 #include "platform/qt_post_delayed.h"
 #include "platform/qt_poster.h"
+#include "platform/report/report_painter.h"
 #include "ui/app/app_context.h"
 #include "ui/dialogs/alerts.h"
+#include "ui/dialogs/report_fields_dialog.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/expandable_fab.h"
@@ -65,6 +71,7 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
   bodyLayout_->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bodyHost_, 1);
   setBody(centredText(QString::fromStdString(t().loading()), "loadingText"));
+  buildReportActions();
   buildBottomBar(layout);
 
   std::shared_ptr<NfcTagAccess> tagAccess = context().nfcTagAccess;
@@ -141,6 +148,25 @@ void DeviceManagerScreen::buildTitleBar() {
   bar->addTrailing(manual);
 }
 
+void DeviceManagerScreen::buildReportActions() {
+  const Translations& text = t();
+  const QColor ink = argb(flavor_.colorPrimary);
+  const auto make = [&](const std::string& label, const QKeySequence& keys, const char* name) {
+    auto* action = new QAction(iconOf(AppIcon::Pdf, 28, ink), QString::fromStdString(label), this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    action->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromStdString(label),
+                                                     keys.toString(QKeySequence::NativeText)));
+    action->setObjectName(name);
+    addAction(action);
+    return action;
+  };
+  exportReport_ = make(text.report_export(), QKeySequence(Qt::CTRL | Qt::Key_E), "exportReport");
+  printReport_ = make(text.report_print(), QKeySequence::Print, "printReport");
+  connect(exportReport_, &QAction::triggered, this, [this] { dispatch(BottomBarAction::Pdf); });
+  connect(printReport_, &QAction::triggered, this, [this] { printReport(); });
+}
+
 void DeviceManagerScreen::buildBottomBar(QVBoxLayout* layout) {
   auto* bar = new QFrame(this);
   bar->setObjectName("bottomBar");
@@ -154,18 +180,25 @@ void DeviceManagerScreen::buildBottomBar(QVBoxLayout* layout) {
   for (const BottomBarButton& button : bottomBarButtons(flavor_, catalogueDevice_.type)) {
     const QString shortcut =
         QKeySequence(QString::fromStdString(button.shortcut)).toString(QKeySequence::NativeText);
-    auto* action =
-        new QAction(iconOf(button.icon, 28, ink), QString::fromStdString(button.label), this);
-    action->setShortcut(QKeySequence(QString::fromStdString(button.shortcut)));
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    action->setToolTip(
-        QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
-    action->setObjectName(QString::fromStdString(button.name));
-    addAction(action);
-    connect(action, &QAction::triggered, this, [this, button] {
-      logInfo(bottomBarLogLine(button), kTag);
-      dispatch(button.action);
-    });
+    QAction* action = nullptr;
+    if (button.action == BottomBarAction::Pdf) {
+      // The PDF button is "Export report…": the same action as the menu's, under its short name.
+      action = exportReport_;
+      action->setIconText(QString::fromStdString(button.label));
+    } else {
+      action =
+          new QAction(iconOf(button.icon, 28, ink), QString::fromStdString(button.label), this);
+      action->setShortcut(QKeySequence(QString::fromStdString(button.shortcut)));
+      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      action->setToolTip(
+          QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
+      action->setObjectName(QString::fromStdString(button.name));
+      addAction(action);
+      connect(action, &QAction::triggered, this, [this, button] {
+        logInfo(bottomBarLogLine(button), kTag);
+        dispatch(button.action);
+      });
+    }
     actions_[button.action] = action;
 
     auto* tool = new QToolButton(bar);
@@ -205,7 +238,9 @@ QAction* DeviceManagerScreen::commandAction(MenuCommand command) const {
     case MenuCommand::Save:
       return action(BottomBarAction::Save);
     case MenuCommand::ExportReport:
-      return action(BottomBarAction::Pdf);
+      return exportReport_;
+    case MenuCommand::PrintReport:
+      return printReport_;
     case MenuCommand::Read:
       return action(BottomBarAction::Read);
     case MenuCommand::Write:
@@ -235,8 +270,7 @@ void DeviceManagerScreen::dispatch(BottomBarAction action) {
       logInfo("_selectFolderForSaveConfig -> DONE", kTag);
       break;
     case BottomBarAction::Pdf:
-      bloc_->add(MakeDevicePdfConfig{static_cast<const OrvDevice&>(*shownModel_)});
-      logInfo("_selectFolderForPdf -> DONE", kTag);
+      exportReport();
       break;
     case BottomBarAction::Reset:
       askReset();
@@ -250,6 +284,62 @@ void DeviceManagerScreen::dispatch(BottomBarAction action) {
       flows_->run(action);
       break;
   }
+}
+
+void DeviceManagerScreen::askReportFields(std::function<void(const ReportFields&)> then) {
+  auto* dialog = new ReportFieldsDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowModality(Qt::WindowModal);
+  connect(dialog, &QDialog::accepted, this,
+          [dialog, then = std::move(then)] { then(dialog->fields()); });
+  dialog->open();
+}
+
+InstallationReport DeviceManagerScreen::reportOf(const ReportFields& fields) const {
+  return buildInstallationReport(*shownModel_, channelPlans_, fields,
+                                 reportStampAt(std::time(nullptr), flavor_.title));
+}
+
+void DeviceManagerScreen::exportReport() {
+  if (!shownModel_) return;
+  logInfo("Export report", kTag);
+  askReportFields([self = QPointer<DeviceManagerScreen>(this)](const ReportFields& fields) {
+    if (!self || !self->shownModel_) return;
+    // The bloc asks where the file goes, then writes it; the toast or snack bar tells the end.
+    self->bloc_->add(MakeDevicePdfConfig{self->reportOf(fields)});
+    logInfo("_selectFolderForPdf -> DONE", kTag);
+  });
+}
+
+void DeviceManagerScreen::printReport() {
+  if (!shownModel_) return;
+  logInfo("Print report", kTag);
+  askReportFields([self = QPointer<DeviceManagerScreen>(this)](const ReportFields& fields) {
+    if (!self || !self->shownModel_) return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(QString::fromStdString(self->shownModel_->name));
+    auto* dialog = new QPrintDialog(printer.get(), self.data());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    const InstallationReport report = self->reportOf(fields);
+    connect(dialog, &QDialog::accepted, self.data(), [self, printer, report] {
+      if (!self) return;
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      const bool printed = paintInstallationReport(*printer, report, reportLookOf(self->flavor_))
+                               .has_value();
+      QApplication::restoreOverrideCursor();
+      const Translations& text = t();
+      if (printed) {
+        logSuccess("Report printed on " + printer->printerName().toStdString(), kTag);
+        showToast(self.data(), QString::fromStdString(text.report_printed()), colors::kToastGreen);
+      } else {
+        logError("The report could not be printed on " + printer->printerName().toStdString(),
+                 kTag);
+        showToast(self.data(), QString::fromStdString(text.report_failed()), colors::kToastRed);
+      }
+    });
+    dialog->open();
+  });
 }
 
 void DeviceManagerScreen::dispatchNfc(NfcAction action) {

@@ -15,6 +15,7 @@
 #include "device_manager_view/bottom_bar.h"
 #include "flows/unsaved_edits_guard.h"
 #include "nfc/bloc_nfc.h"
+#include "report/installation_report.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/device_manager/device_flows.h"
 #include "ui/screens/usb_hotplug_follower.h"
@@ -61,6 +62,10 @@ class DeviceManagerScreen final : public Page {
   // The bottom bar's action of a button, when the bar has it.
   QAction* action(BottomBarAction action) const;
   QAction* commandAction(MenuCommand command) const override;
+  // "Export report…" (the PDF button where the flavour shows it) and "Print report…": both ask
+  // the report's fields first, then where the PDF goes or which printer prints it.
+  QAction* exportReportAction() const { return exportReport_; }
+  QAction* printReportAction() const { return printReport_; }
 
   // Whether the window's title marks unsaved edits of the shown model.
   bool hasUnsavedEdits() const;
@@ -78,7 +83,13 @@ class DeviceManagerScreen final : public Page {
 
  private:
   void buildTitleBar();
+  void buildReportActions();
   void buildBottomBar(QVBoxLayout* layout);
+  // The report's fields, asked in a window-modal dialog; `then` runs with them on OK.
+  void askReportFields(std::function<void(const ReportFields&)> then);
+  InstallationReport reportOf(const ReportFields& fields) const;
+  void exportReport();
+  void printReport();
   void buildFab();
   void onState(const DeviceManagerState& state);
   void drawState(const DeviceManagerState& state);
@@ -110,6 +121,8 @@ class DeviceManagerScreen final : public Page {
   QLabel* attachMark_ = nullptr;
   ExpandableFab* fab_ = nullptr;
   std::map<BottomBarAction, QAction*> actions_;
+  QAction* exportReport_ = nullptr;
+  QAction* printReport_ = nullptr;
   std::optional<UsbHotplugFollower> hotplug_;
   std::unique_ptr<UnsavedEditsGuard> unsavedGuard_;
   std::function<void(bool)> afterSave_;
