@@ -59,7 +59,7 @@ struct MakeDeviceFileConfig {
   std::shared_ptr<OrvDeviceDsp> device;
   // The file offered in the chooser (Save as: the file shown); empty: the device's name and
   // today's date ("AB_20261215.ixa").
-  std::string suggestion;
+  std::string suggestion = {};
 
   std::string toString() const;
   // Compares the models, not the pointers.
@@ -72,7 +72,7 @@ struct LoadDeviceFileConfig {
   OrvDeviceDsp device;
   // The file to read (opened by name: the command line, a drop, a recent file); nothing: the
   // user picks it in the chooser.
-  std::optional<std::string> path;
+  std::optional<std::string> path = {};
 
   std::string toString() const;
   bool operator==(const LoadDeviceFileConfig&) const = default;

@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QShortcut>
@@ -31,9 +32,9 @@
 #include "ui/screens/nfc_test/test_zepd_screen.h"
 #include "ui/theme/focus_ring.h"
 #include "ui/theme/theme.h"
-#include "utils/debug_console.h"
 #include "ui/widgets/overlay.h"
 #include "utils/custom_bloc_observer.h"
+#include "utils/debug_console.h"
 
 namespace ixa::ui {
 namespace {
@@ -82,8 +83,10 @@ App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(st
   menus_ = new AppMenuBar(*this);
   menus_->setRecentFiles(RecentFiles(storedRecentFiles()).paths());
   connect(menus_, &AppMenuBar::quitRequested, this, &QWidget::close);
-  connect(menus_, &AppMenuBar::recentFileChosen, this,
-          [this](const QString& path) { openConfigurationFile(path); });
+  // Opened from the event loop: the menu that chose the file may be rebuilt meanwhile.
+  connect(
+      menus_, &AppMenuBar::recentFileChosen, this,
+      [this](const QString& path) { openConfigurationFile(path); }, Qt::QueuedConnection);
   connect(menus_, &AppMenuBar::recentFilesCleared, this, [this] {
     storeRecentFiles({});
     menus_->setRecentFiles({});
@@ -144,7 +147,7 @@ void App::updateTitle() {
   const QString file = screen != nullptr ? screen->shownFile() : QString();
   setWindowFilePath(file);
   setWindowTitle(QString::fromStdString(
-      windowTitle(context_.flavor.title, screen != nullptr ? screen->catalogueDevice().name : "",
+      ixa::windowTitle(context_.flavor.title, screen != nullptr ? screen->catalogueDevice().name : "",
                   file.toStdString())));
 }
 
@@ -194,7 +197,7 @@ void App::openOnDevice(const OrvDevice& device, const QString& path,
   leavePages(std::move(pages), [self, device, path, done = std::move(done)] {
     if (!self) return;
     self->navigator_->popTo(std::string(kRouteDevicesBrowser), homeRouteArgs(self->context_.flavor));
-    self->navigator_->push(std::string(kRouteDeviceManager),
+    self->navigator_->pushReplacement(std::string(kRouteDeviceManager),
                            {{kArgDevice, device}, {kArgCustomValues, self->context_.flavor}});
     prepareEditorWhenSettled(*self, path.toStdString(), std::nullopt, kOpenTimeout, done);
   });

@@ -246,7 +246,9 @@ void DeviceManagerScreen::buildMenuActions() {
   });
   make(MenuCommand::BackToDevices, [this] {
     leave([self = QPointer<DeviceManagerScreen>(this)] {
-      if (self) self->navigator().popTo(kRouteDevicesBrowser, homeRouteArgs(self->flavor_));
+      if (self) {
+        self->navigator().popTo(std::string(kRouteDevicesBrowser), homeRouteArgs(self->flavor_));
+      }
     });
   });
   make(MenuCommand::Manual, [this] { openManual(); });
