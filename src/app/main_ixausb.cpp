@@ -153,10 +153,6 @@ int main(int argc, char** argv) {
 
   // 6. The root view.
   ixa::ui::AppContext context = ixa::ui::AppContext::desktop(flavor);
-  // --load: LOAD pressed at start takes this file instead of asking.
-  if (options.load)
-    context.openChooser =
-        std::make_shared<ixa::ui::PresetOpenChooser>(*options.load, context.openChooser);
   ixa::ui::App window(std::move(context));
   app.setAlertHost(&window);
   ixa::ui::installNfcDemoShortcut(window);
@@ -164,13 +160,25 @@ int main(int argc, char** argv) {
   if (const auto& why = ixa::usbUnavailableReason()) {
     window.showNotice(QString::fromStdString(ixa::t().usb_unavailable() + ": " + *why));
   }
+  // Screenshots keep the default size, so that they look the same on every machine.
+  if (!options.screenshot) window.restoreWindowSettings();
   window.show();
 
   // --load and --open: the configuration and the detail screen first, then the screenshot. A
   // refused configuration is pictured with its error shown, and the program exits 1.
-  if (options.open || options.load) {
+  if (options.file) {
+    // FILE: its device with the file loaded; a refused file is pictured with its message, and
+    // the question of which device (several share its model) is pictured as it stands.
+    const auto opening = window.openConfigurationFile(
+        QString::fromStdString(*options.file), [&window, &options](bool ok, const QString& message) {
+          if (!ok) std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
+          if (options.screenshot) takeScreenshotAndExit(window, *options.screenshot, ok ? 0 : 1);
+        });
+    if (opening == ixa::ui::App::FileOpening::Choosing && options.screenshot)
+      takeScreenshotAndExit(window, *options.screenshot, 0);
+  } else if (options.open || options.load) {
     ixa::ui::prepareEditorWhenSettled(
-        window, options.load.has_value(), options.open, kStartupTimeout,
+        window, options.load, options.open, kStartupTimeout,
         [&window, &options](bool ok, const QString& message) {
           if (!ok) std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
           if (options.screenshot) takeScreenshotAndExit(window, *options.screenshot, ok ? 0 : 1);

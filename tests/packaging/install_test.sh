@@ -34,7 +34,8 @@ done
 # The desktop entry starts an installed program and names an installed icon.
 desktop=$usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
-grep -qx "Exec=ixa-usb" "$desktop" || fail "desktop entry does not start ixa-usb"
+grep -qx "Exec=ixa-usb %f" "$desktop" || fail "desktop entry does not start ixa-usb with the file"
+grep -qx "MimeType=application/x-ixa-usb-config;" "$desktop" || fail "desktop entry does not open configuration files"
 grep -qx "Icon=$app_id" "$desktop" || fail "desktop entry does not name the installed icon"
 # The metadata, and with validate-tree also the desktop entry it launches.
 appstreamcli validate --no-net "$usr/share/metainfo/$app_id.metainfo.xml" || fail "appstreamcli validate"

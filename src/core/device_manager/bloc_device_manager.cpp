@@ -230,7 +230,9 @@ void DeviceManagerBloc::onMakeDeviceFileConfig(const MakeDeviceFileConfig& event
   if (!event.device) throw std::invalid_argument("there is no model to save");
   OrvDeviceDsp& model = *event.device;
   const std::string suggested =
-      suggestedFileName(model.name, services_.today(), kConfigFileExtension);
+      event.suggestion.empty()
+          ? suggestedFileName(model.name, services_.today(), kConfigFileExtension)
+          : event.suggestion;
   // A saved file must fit any device of the model, so it carries no releases; the shown model
   // keeps the zeros, as the file does.
   model.info.fw = 0;
@@ -271,6 +273,10 @@ void DeviceManagerBloc::onLoadDeviceFileConfig(const LoadDeviceFileConfig& event
       }
     });
   };
+  if (event.path) {
+    answer(*event.path);
+    return;
+  }
   try {
     services_.openChooser->chooseOpenFile({}, answer);
   } catch (const std::exception& e) {

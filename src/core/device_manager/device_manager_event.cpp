@@ -24,6 +24,7 @@ std::string MakeDeviceFileConfig::toString() const {
 }
 
 bool MakeDeviceFileConfig::operator==(const MakeDeviceFileConfig& other) const {
+  if (suggestion != other.suggestion) return false;
   if (device == other.device) return true;
   return device && other.device && *device == *other.device;
 }

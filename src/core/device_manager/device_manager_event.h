@@ -58,6 +58,9 @@ struct MakeDevicePdfConfig {
 // saving sets its hardware and firmware releases to 0, and the screen keeps showing those zeros.
 struct MakeDeviceFileConfig {
   std::shared_ptr<OrvDeviceDsp> device;
+  // The file offered in the chooser (Save as: the file shown); empty: the device's name and
+  // today's date ("AB_20261215.ixa").
+  std::string suggestion = {};
 
   std::string toString() const;
   // Compares the models, not the pointers.
@@ -68,6 +71,9 @@ struct MakeDeviceFileConfig {
 // release fields in the file.
 struct LoadDeviceFileConfig {
   OrvDeviceDsp device;
+  // The file to read (opened by name: the command line, a drop, a recent file); nothing: the
+  // user picks it in the chooser.
+  std::optional<std::string> path = {};
 
   std::string toString() const;
   bool operator==(const LoadDeviceFileConfig&) const = default;

@@ -199,4 +199,33 @@
   X(allfiles)                 \
   X(home)                     \
   X(switchon)                 \
-  X(loadedfile)
+  X(loadedfile)               \
+  X(menu_file)                \
+  X(menu_edit)                \
+  X(menu_device)              \
+  X(menu_view)                \
+  X(menu_help)                \
+  X(menu_open)                \
+  X(menu_recent)              \
+  X(menu_recent_clear)        \
+  X(menu_recent_none)         \
+  X(menu_save)                \
+  X(menu_save_as)             \
+  X(menu_compare)             \
+  X(menu_export_report)       \
+  X(menu_print_report)        \
+  X(menu_quit)                \
+  X(menu_undo)                \
+  X(menu_redo)                \
+  X(menu_plan_filters)        \
+  X(menu_read)                \
+  X(menu_write)               \
+  X(menu_change_password)     \
+  X(menu_reset)               \
+  X(menu_back_devices)        \
+  X(menu_filter_map)          \
+  X(menu_language)            \
+  X(menu_manual)              \
+  X(menu_about)               \
+  X(choose_device)            \
+  X(file_no_model)

@@ -24,6 +24,8 @@ enum class MenuCommand {
   BackToDevices,
   // View
   ToggleFilterMap,
+  // Help
+  Manual,
 };
 
 }  // namespace ixa

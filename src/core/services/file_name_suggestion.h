@@ -6,11 +6,13 @@
 
 namespace ixa {
 
-inline constexpr std::string_view kConfigFileExtension = ".txt";
+// Saved configurations are named *.ixa (a *.txt name made a binary image open in a text editor);
+// files of any name still load.
+inline constexpr std::string_view kConfigFileExtension = ".ixa";
 inline constexpr std::string_view kPdfReportExtension = ".pdf";
 
 // The device name with every "/" removed, "_", the date as yyyymmdd, then the extension:
-// "A/B" on 31 January 2024 with ".txt" gives "AB_20240131.txt".
+// "A/B" on 31 January 2024 with ".ixa" gives "AB_20240131.ixa".
 std::string suggestedFileName(std::string_view deviceName, std::chrono::year_month_day date,
                               std::string_view extension);
 

@@ -18,8 +18,9 @@ namespace ixa {
 class QtFileChooser final : public SaveFileChooser, public OpenFileChooser {
  public:
   // `startFolder` is the folder shown first; empty means the user's documents folder. Once a
-  // file was chosen, its folder is shown first (kept in the settings). Configuration files are
-  // offered through a "Configuration files (*.txt)" filter.
+  // file was chosen, its folder is shown first (kept in the settings, one folder for
+  // configuration files and one for each other kind, by suffix). Configuration files are offered
+  // through a "Configuration files (*.ixa *.txt)" filter.
   explicit QtFileChooser(QWidget* parent = nullptr, QString startFolder = {});
 
   void chooseSaveFile(const std::string& title, const std::string& suggestedName,
@@ -27,7 +28,7 @@ class QtFileChooser final : public SaveFileChooser, public OpenFileChooser {
   void chooseOpenFile(const std::string& title, ChosenPathFn done) override;
 
  private:
-  QFileDialog* makeDialog(const std::string& title) const;
+  QFileDialog* makeDialog(const std::string& title, const QString& suffix) const;
 
   QPointer<QWidget> parent_;
   QString startFolder_;

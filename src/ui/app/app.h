@@ -4,15 +4,23 @@
 //
 // Back on the bottom page does nothing: a stray Escape must not throw away the user's unsaved
 // edits by closing the program. Closing the window quits as usual.
+//
+// The menu bar follows the top page (see AppMenuBar); the title names the device shown, its file
+// and the unsaved mark. A configuration file named on the command line, dropped on the window or
+// picked from the recent files opens the device it belongs to with the file loaded.
 #include <QMainWindow>
+#include <functional>
 #include <string>
 
 #include "device_manager/device_manager_event.h"  // RouteArgs
+#include "models/orv_device.h"
 #include "ui/app/app_context.h"
 
 namespace ixa::ui {
 
+class AppMenuBar;
 class Navigator;
+class Page;
 
 class App final : public QMainWindow {
   Q_OBJECT
@@ -33,9 +41,36 @@ class App final : public QMainWindow {
   // "notice"), e.g. why USB is unavailable.
   void showNotice(const QString& text);
 
+  AppMenuBar& menus() const { return *menus_; }
+
+  // How opening a file by name went on at once.
+  enum class FileOpening { Opening, Choosing, Refused };
+  // Opens the catalogue device the configuration at `path` belongs to (the user picks one when
+  // several share its model) with the file loaded, once the pages shown let go of their unsaved
+  // edits. A file of no catalogue device is refused with a message. `done` learns the end:
+  // loaded, or why not (refused, cancelled, not loaded).
+  FileOpening openConfigurationFile(const QString& path,
+                                    std::function<void(bool ok, const QString& message)> done = {});
+
+  // Puts back the window's size and position of the last run.
+  void restoreWindowSettings();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
+  void onTopChanged(Page* page);
+  void updateTitle();
+  void rememberFile(const QString& path);
+  void openOnDevice(const OrvDevice& device, const QString& path,
+                    std::function<void(bool, const QString&)> done);
+
   AppContext context_;
   Navigator* navigator_;
+  AppMenuBar* menus_;
 };
 
 }  // namespace ixa::ui

@@ -49,6 +49,11 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("NAME"));
   parser.addOptions({flavour, device, screenshot, demo, open, load});
   parser.addOption(route);
+  parser.addPositionalArgument(
+      QStringLiteral("FILE"),
+      QStringLiteral("A saved configuration file to open with the device it belongs to (the "
+                     "catalogue device whose model the file holds)."),
+      QStringLiteral("[FILE]"));
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -66,9 +71,10 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
             .toStdString();
     return result;
   }
-  if (!parser.positionalArguments().isEmpty()) {
+  const QStringList positional = parser.positionalArguments();
+  if (positional.size() > 1) {
     result.exitCode = 2;
-    result.message = "unexpected argument: " + parser.positionalArguments().front().toStdString();
+    result.message = "unexpected argument: " + positional.at(1).toStdString();
     return result;
   }
 
@@ -133,6 +139,18 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       return result;
     }
     options.load = parser.value(load).toStdString();
+  }
+  if (!positional.isEmpty()) {
+    // The file names its device: a device or screen named as well would contradict it.
+    for (const auto& [set, name] : {std::pair{parser.isSet(device), "--device"},
+                                    std::pair{parser.isSet(route), "--route"}}) {
+      if (set) {
+        result.exitCode = 2;
+        result.message = std::string("FILE and ") + name + " cannot be used together";
+        return result;
+      }
+    }
+    options.file = positional.front().toStdString();
   }
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;

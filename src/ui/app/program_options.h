@@ -1,5 +1,6 @@
 #pragma once
-// The program's command line: --flavour, --device, --open, --screenshot (and --help, --version).
+// The program's command line: --flavour, --device, --open, --screenshot, a configuration FILE to
+// open (and --help, --version).
 #include <QStringList>
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,8 @@ struct ProgramOptions {
   bool demo = false;  // --demo reached the program: an NFC flavour's demo (simulated NFC reader)
   std::optional<EditorTarget> open;        // with --device: open this detail screen at start
   std::optional<std::string> load;         // with --device: load this configuration file at start
+  // A configuration file to open at start with the catalogue device it belongs to.
+  std::optional<std::string> file;
 };
 
 struct ParsedOptions {

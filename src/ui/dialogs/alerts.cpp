@@ -224,4 +224,32 @@ OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QS
   return openWithCloseButton(dialog, buttonText, std::move(closed));
 }
 
+OverlayDialog* showChoiceAlert(QWidget* context, const QString& title, const QStringList& choices,
+                               const QString& cancelText, std::function<void(int)> answer) {
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Dismiss);
+  dialog->setObjectName("showChoiceAlert");
+  dialog->content()->addWidget(centredText(title, 1.5, dialog->card(), true));
+  QPushButton* first = nullptr;
+  for (int i = 0; i < choices.size(); ++i) {
+    auto* choice = raisedButton(choices[i], 1.2, dialog->card());
+    choice->setObjectName(QStringLiteral("choice%1").arg(i));
+    dialog->content()->addWidget(choice, 0, Qt::AlignHCenter);
+    QObject::connect(choice, &QPushButton::clicked, dialog, [dialog, i] { dialog->finish(i); });
+    if (first == nullptr) first = choice;
+  }
+  auto* cancel = textButton(cancelText, dialog->card());
+  cancel->setObjectName("cancelButton");
+  dialog->content()->addWidget(cancel, 0, Qt::AlignHCenter);
+  QObject::connect(cancel, &QPushButton::clicked, dialog,
+                   [dialog] { dialog->finish(OverlayDialog::kDismissed); });
+  dialog->setEscapeResult(OverlayDialog::kDismissed);
+  QObject::connect(dialog, &OverlayDialog::finished, dialog,
+                   [answer = std::move(answer)](int result) {
+                     if (answer) answer(result);
+                   });
+  dialog->open();
+  if (first != nullptr) first->setFocus();
+  return dialog;
+}
+
 }  // namespace ixa::ui

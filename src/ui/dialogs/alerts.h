@@ -2,6 +2,7 @@
 // The alert dialogs of the device screens. Each is shown over the window of `context` and
 // answers through its callback once closed; none blocks the event loop.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "flows/unsaved_edits_guard.h"
@@ -41,5 +42,11 @@ OverlayDialog* showCopyAlert(QWidget* context, const QString& text, const QStrin
 // A confirmation: title, then "OK" and a green check mark; closed by its button.
 OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QString& buttonText,
                                 std::function<void()> closed = {});
+
+// A choice among a few: the title, one button per choice (the first has the focus), then
+// CANCEL. `answer` gets the index chosen, or OverlayDialog::kDismissed for CANCEL, Escape or a
+// tap outside.
+OverlayDialog* showChoiceAlert(QWidget* context, const QString& title, const QStringList& choices,
+                               const QString& cancelText, std::function<void(int)> answer);
 
 }  // namespace ixa::ui

@@ -363,7 +363,7 @@ TEST_F(DeviceManagerBlocTest, SaveWritesTheImageWithReleasesZeroAndReportsItOnly
   const auto expected = imageOf(expectedModel);
   ASSERT_EQ(expected.size(), static_cast<std::size_t>(versionOf(*shown).end + 1));
 
-  const std::string path = folder.file("DSP 42 USB_20240131.txt");
+  const std::string path = folder.file("DSP 42 USB_20240131.ixa");
   bool onDiskWhenSavedLogged = false;
   onLogLine = [&](const std::string& line) {
     if (line == formatLogLine(LogLevel::Success, "Saved " + path, kTag)) {
@@ -376,9 +376,9 @@ TEST_F(DeviceManagerBlocTest, SaveWritesTheImageWithReleasesZeroAndReportsItOnly
   ASSERT_EQ(chooser->requests().size(), 1u);
   EXPECT_EQ(chooser->requests()[0].kind, ScriptedFileChooser::Request::Kind::Save);
   EXPECT_EQ(chooser->requests()[0].title, "Please select an output file:");
-  EXPECT_EQ(chooser->requests()[0].suggestedName, "DSP 42 USB_20240131.txt");
+  EXPECT_EQ(chooser->requests()[0].suggestedName, "DSP 42 USB_20240131.ixa");
   EXPECT_EQ(readBytes(path), expected);
-  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"DSP 42 USB_20240131.txt"}));
+  EXPECT_EQ(folder.entries(), (std::vector<std::string>{"DSP 42 USB_20240131.ixa"}));
   EXPECT_EQ(shown->info.hw, 0);  // the shown model keeps the zeros
   EXPECT_EQ(shown->info.fw, 0);
   EXPECT_TRUE(onDiskWhenSavedLogged);
@@ -442,8 +442,8 @@ TEST_F(DeviceManagerBlocTest, CancelledSaveWritesNothingAndSuggestsTheSameNameAg
   EXPECT_EQ(run(MakeDeviceFileConfig{shown}), (States{kIdle}));
   EXPECT_EQ(run(MakeDeviceFileConfig{shown}), States{});  // Idle again: not emitted twice
   ASSERT_EQ(chooser->requests().size(), 2u);
-  EXPECT_EQ(chooser->requests()[0].suggestedName, "DSP AB_20240131.txt");
-  EXPECT_EQ(chooser->requests()[1].suggestedName, "DSP AB_20240131.txt");
+  EXPECT_EQ(chooser->requests()[0].suggestedName, "DSP AB_20240131.ixa");
+  EXPECT_EQ(chooser->requests()[1].suggestedName, "DSP AB_20240131.ixa");
   // The screen learns that the save ended without a file, and shows nothing for it.
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0].kind, NoticeKind::ConfigSaveCancelled);
@@ -699,6 +699,25 @@ TEST_F(DeviceManagerBlocTest, BrokenDescriptionEndsInAnErrorNamingTheFileAndTheR
   const std::string& reason = states.back().as<DeviceManagerStateError>()->reason;
   EXPECT_NE(reason.find("assets/configs/devs/ixa/4210.json"), std::string::npos) << reason;
   EXPECT_NE(reason.find("outputs[0].slope.max"), std::string::npos) << reason;
+}
+
+TEST_F(DeviceManagerBlocTest, NamedFileLoadsWithoutTheChooserAndSaveAsOffersTheGivenFile) {
+  const std::string path = folder.file("named.txt");  // a name from before *.ixa still loads
+  writeBytes(path, imageOf(description(4210, IxaUsbDefaults())));
+  const OrvDeviceDsp device = description(4210, IxaUsbDefaults());
+  EXPECT_EQ(run(LoadDeviceFileConfig{device, path}), (States{kIdle, kConfigLoaded}));
+  EXPECT_EQ(notices, (std::vector<DeviceManagerNotice>{{NoticeKind::ConfigLoaded, path, {}}}));
+  const std::string other = folder.file("other-model.ixa");
+  writeBytes(other, imageOf(description(4410, IxaUsbDefaults())));
+  EXPECT_EQ(run(LoadDeviceFileConfig{device, other}), (States{kIdle}));
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1].kind, NoticeKind::ConfigOtherModel);
+  EXPECT_TRUE(chooser->requests().empty());
+
+  chooser->setAnswer(std::nullopt);
+  run(MakeDeviceFileConfig{std::make_shared<OrvDeviceDsp>(device), path});
+  ASSERT_EQ(chooser->requests().size(), 1u);
+  EXPECT_EQ(chooser->requests()[0].suggestedName, path);
 }
 
 TEST_F(DeviceManagerBlocTest, CancelledOrUnreadableFileLoadEmitsNothingMore) {

@@ -14,12 +14,12 @@ TEST(FileNameSuggestion, DropsSlashesAndAppendsZeroPaddedDateAndExtension) {
     std::string_view extension;
     const char* expected;
   } cases[] = {
-      {"A/B", 2024y / January / 31d, kConfigFileExtension, "AB_20240131.txt"},
+      {"A/B", 2024y / January / 31d, kConfigFileExtension, "AB_20240131.ixa"},
       {"A/B", 2024y / January / 31d, kPdfReportExtension, "AB_20240131.pdf"},
-      {"DSP 123", 2025y / March / 5d, kConfigFileExtension, "DSP 123_20250305.txt"},
+      {"DSP 123", 2025y / March / 5d, kConfigFileExtension, "DSP 123_20250305.ixa"},
       {"//x//y/", 1999y / December / 9d, kPdfReportExtension, "xy_19991209.pdf"},
-      {"", 2024y / February / 29d, kConfigFileExtension, "_20240229.txt"},
-      {"Ä_8/2", 2024y / October / 10d, kConfigFileExtension, "Ä_82_20241010.txt"},
+      {"", 2024y / February / 29d, kConfigFileExtension, "_20240229.ixa"},
+      {"Ä_8/2", 2024y / October / 10d, kConfigFileExtension, "Ä_82_20241010.ixa"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(suggestedFileName(c.name, c.date, c.extension), c.expected) << c.name;

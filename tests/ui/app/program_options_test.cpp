@@ -24,6 +24,11 @@ TEST(ProgramOptionsTest, ReadsFlavourDeviceAndScreenshot) {
       parseProgramOptions({"ixa-usb", "--device", "4410", "--open", "slot:3"});
   ASSERT_TRUE(open.options);
   EXPECT_EQ(open.options->open, (EditorTarget{EditorTarget::Kind::Slot, 3}));
+
+  const ParsedOptions file = parseProgramOptions({"ixa-usb", "/tmp/AB_20261215.ixa"});
+  ASSERT_TRUE(file.options);
+  EXPECT_EQ(file.options->file, "/tmp/AB_20261215.ixa");
+  EXPECT_FALSE(file.options->deviceId);
 }
 
 TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
@@ -34,7 +39,9 @@ TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
       {{"ixa-usb", "--flavour", "nfc"}, "unknown flavour"},
       {{"ixa-usb", "--device", "forty"}, "--device needs a number"},
       {{"ixa-usb", "--colour"}, "colour"},
-      {{"ixa-usb", "extra"}, "unexpected argument"},
+      {{"ixa-usb", "a.ixa", "b.ixa"}, "unexpected argument: b.ixa"},
+      {{"ixa-usb", "--device", "4410", "a.ixa"}, "FILE and --device"},
+      {{"ixa-usb", "--route", "dsp-collaudo", "a.ixa"}, "FILE and --route"},
       {{"ixa-usb", "--device", "4410", "--open", "slot:0"}, "--open needs slot:N"},
       {{"ixa-usb", "--open", "extras"}, "--open needs --device"},
       {{"ixa-usb", "--load", "x.cfg"}, "--load needs --device"},
@@ -51,7 +58,7 @@ TEST(ProgramOptionsTest, HelpNamesEveryOptionAndExitsWithZero) {
   const ParsedOptions help = parseProgramOptions({"ixa-usb", "--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--flavour", "--device", "--screenshot", "--open", "--help"}) {
+  for (const char* option : {"--flavour", "--device", "--screenshot", "--open", "--help", "FILE"}) {
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
   }
 }

@@ -16,10 +16,11 @@ namespace {
 // exactly once (done, then it deletes itself).
 class EditorPreparation final : public QObject {
  public:
-  EditorPreparation(App& app, bool load, std::optional<EditorTarget> target,
+  EditorPreparation(App& app, std::optional<std::string> loadPath,
+                    std::optional<EditorTarget> target,
                     std::chrono::milliseconds timeout,
                     std::function<void(bool ok, const QString& message)> done)
-      : QObject(&app), load_(load), target_(std::move(target)), done_(std::move(done)) {
+      : QObject(&app), loadPath_(std::move(loadPath)), target_(std::move(target)), done_(std::move(done)) {
     screen_ = qobject_cast<DeviceManagerScreen*>(app.navigator().top());
     if (screen_.isNull()) {
       finishLater(false, QStringLiteral("no device screen is open"));
@@ -55,14 +56,14 @@ class EditorPreparation final : public QObject {
     }
     auto* frame = qobject_cast<DeviceDspManager*>(screen_->body());
     if (frame == nullptr) return;
-    if (load_ && !loadPressed_) {
+    if (loadPath_ && !loadPressed_) {
       loadPressed_ = true;
       firstFrame_ = frame;
-      screen_->dispatch(BottomBarAction::Load);
+      screen_->loadConfigurationFile(*loadPath_);
       return;
     }
     // With a configuration, the frame that replaces the first one is awaited.
-    if (load_ && frame == firstFrame_.data()) return;
+    if (loadPath_ && frame == firstFrame_.data()) return;
     if (target_ && !frame->open(*target_)) {
       finish(false, QStringLiteral("the device has no such record to open"));
       return;
@@ -82,7 +83,7 @@ class EditorPreparation final : public QObject {
     done_(ok, message);
   }
 
-  bool load_;
+  std::optional<std::string> loadPath_;
   std::optional<EditorTarget> target_;
   std::function<void(bool, const QString&)> done_;
   QPointer<DeviceManagerScreen> screen_;
@@ -94,10 +95,11 @@ class EditorPreparation final : public QObject {
 
 }  // namespace
 
-void prepareEditorWhenSettled(App& app, bool load, std::optional<EditorTarget> target,
+void prepareEditorWhenSettled(App& app, std::optional<std::string> loadPath,
+                              std::optional<EditorTarget> target,
                               std::chrono::milliseconds timeout,
                               std::function<void(bool ok, const QString& message)> done) {
-  new EditorPreparation(app, load, std::move(target), timeout, std::move(done));
+  new EditorPreparation(app, std::move(loadPath), std::move(target), timeout, std::move(done));
 }
 
 }  // namespace ixa::ui

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "i18n/strings.h"
+#include "navigation/menu_bar_model.h"
 #include "navigation/route_generator.h"
 #include "nfc/nfc_unavailable_tag_access.h"
 #include "platform/qt_post_delayed.h"
@@ -25,6 +26,7 @@
 #include "ui/navigation/navigator.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/expandable_fab.h"
+#include "ui/widgets/filter_map/filter_map_widget.h"
 #include "ui/widgets/icon_widgets.h"
 #include "ui/widgets/title_bar.h"
 #include "ui/widgets/toast.h"
@@ -36,6 +38,27 @@ namespace ixa::ui {
 namespace {
 
 constexpr const char* kTag = "device_manager";
+
+// The menu command each bottom-bar button runs.
+MenuCommand menuCommandOf(BottomBarAction action) {
+  switch (action) {
+    case BottomBarAction::Load:
+      return MenuCommand::OpenConfiguration;
+    case BottomBarAction::Save:
+      return MenuCommand::Save;
+    case BottomBarAction::Pdf:
+      return MenuCommand::ExportReport;
+    case BottomBarAction::Password:
+      return MenuCommand::ChangePassword;
+    case BottomBarAction::Reset:
+      return MenuCommand::Reset;
+    case BottomBarAction::Read:
+      return MenuCommand::Read;
+    case BottomBarAction::Write:
+      return MenuCommand::Write;
+  }
+  return MenuCommand::OpenConfiguration;
+}
 
 DeviceManagerServices servicesOf(const AppContext& context, const CustomDefaults& flavor) {
   DeviceManagerServices services;
@@ -73,6 +96,7 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
   setBody(centredText(QString::fromStdString(t().loading()), "loadingText"));
   buildReportActions();
   buildBottomBar(layout);
+  buildMenuActions();
 
   std::shared_ptr<NfcTagAccess> tagAccess = context().nfcTagAccess;
   if (!tagAccess) tagAccess = std::make_shared<NfcUnavailableTagAccess>(qtPoster(this));
@@ -143,8 +167,10 @@ void DeviceManagerScreen::buildTitleBar() {
       bar);
   manual->setAccessibleName(QString::fromStdString(t().manual()));
   manual->setObjectName("manualButton");
-  manual->setShortcut(QKeySequence::HelpContents);
-  connect(manual, &QToolButton::clicked, this, &DeviceManagerScreen::openManual);
+  // F1 belongs to the Manual action (buildMenuActions), which the button runs too.
+  connect(manual, &QToolButton::clicked, this, [this] {
+    if (QAction* action = commandAction(MenuCommand::Manual)) action->trigger();
+  });
   bar->addTrailing(manual);
 }
 
@@ -186,8 +212,12 @@ void DeviceManagerScreen::buildBottomBar(QVBoxLayout* layout) {
       action = exportReport_;
       action->setIconText(QString::fromStdString(button.label));
     } else {
-      action =
-          new QAction(iconOf(button.icon, 28, ink), QString::fromStdString(button.label), this);
+      // The menu shows the entry's label, the button its own (the icon text).
+      action = new QAction(iconOf(button.icon, 28, ink),
+                           QString::fromStdString(
+                               menuLabel(menuEntryOf(menuCommandOf(button.action)).labelKey)),
+                           this);
+      action->setIconText(QString::fromStdString(button.label));
       action->setShortcut(QKeySequence(QString::fromStdString(button.shortcut)));
       action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
       action->setToolTip(
@@ -226,6 +256,62 @@ void DeviceManagerScreen::buildFab() {
   fab_->setVisible(nfcShown_);
 }
 
+void DeviceManagerScreen::buildMenuActions() {
+  const auto make = [this](MenuCommand command, auto run) {
+    const MenuEntry& entry = menuEntryOf(command);
+    auto* action = new QAction(QString::fromStdString(menuLabel(entry.labelKey)), this);
+    action->setObjectName(QStringLiteral("menuAction%1").arg(static_cast<int>(command)));
+    if (!entry.keys.empty()) {
+      action->setShortcut(QKeySequence(QString::fromUtf8(entry.keys.data(),
+                                                         static_cast<qsizetype>(entry.keys.size()))));
+      action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    }
+    action->setCheckable(entry.checkable);
+    addAction(action);
+    connect(action, &QAction::triggered, this, run);
+    menuActions_[command] = action;
+    return action;
+  };
+  make(MenuCommand::SaveAs, [this] {
+    if (!shownModel_) return;
+    logInfo("Save as", kTag);
+    bloc_->add(MakeDeviceFileConfig{shownModel_, shownFile_.toStdString()});
+  });
+  make(MenuCommand::BackToDevices, [this] {
+    leave([self = QPointer<DeviceManagerScreen>(this)] {
+      if (self) {
+        self->navigator().popTo(std::string(kRouteDevicesBrowser), homeRouteArgs(self->flavor_));
+      }
+    });
+  });
+  make(MenuCommand::Manual, [this] { openManual(); });
+  QAction* map = make(MenuCommand::ToggleFilterMap, [this](bool shown) {
+    if (FilterMapWidget* widget = filterMap()) widget->setFolded(!shown);
+  });
+  map->setEnabled(false);  // until an editor with its map is shown
+}
+
+FilterMapWidget* DeviceManagerScreen::filterMap() const {
+  return body_ == nullptr ? nullptr : body_->findChild<FilterMapWidget*>();
+}
+
+void DeviceManagerScreen::followFilterMap() {
+  QAction* action = menuActions_.at(MenuCommand::ToggleFilterMap);
+  FilterMapWidget* map = filterMap();
+  action->setEnabled(map != nullptr);
+  if (map == nullptr) return;
+  action->setChecked(!map->folded());
+  connect(map, &FilterMapWidget::foldedChanged, action,
+          [action](bool folded) { action->setChecked(!folded); });
+}
+
+void DeviceManagerScreen::loadConfigurationFile(const std::string& path) {
+  if (!shownModel_) return;
+  guardUnsavedEdits("LOAD", [this, path] {
+    if (shownModel_) bloc_->add(LoadDeviceFileConfig{*shownModel_, path});
+  });
+}
+
 QAction* DeviceManagerScreen::action(BottomBarAction which) const {
   const auto found = actions_.find(which);
   return found == actions_.end() ? nullptr : found->second;
@@ -249,8 +335,10 @@ QAction* DeviceManagerScreen::commandAction(MenuCommand command) const {
       return action(BottomBarAction::Password);
     case MenuCommand::Reset:
       return action(BottomBarAction::Reset);
-    default:
-      return nullptr;
+    default: {
+      const auto found = menuActions_.find(command);
+      return found == menuActions_.end() ? nullptr : found->second;
+    }
   }
 }
 
@@ -443,6 +531,11 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
               kTag);
   } else if (const auto* loaded = state.as<DeviceManagerStateLoaded>()) {
     nfcShown_ = flavor_.nfcMode;
+    // A model from the device, the description or a RESET stands in no file.
+    if (const QString file = std::exchange(loadingFile_, {}); file != shownFile_) {
+      shownFile_ = file;
+      Q_EMIT shownFileChanged();
+    }
     shownModel_ = loaded->device;
     channelPlans_ = loaded->channelPlans;
     cfgVersions_ = loaded->cfgVersions;
@@ -457,6 +550,11 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
       setBody(centredText(summary, "deviceSummary"));
     }
     settled_ = true;
+    followFilterMap();
+  }
+  if (!state.is<DeviceManagerStateLoaded>() && !state.is<DeviceManagerStateLoading>() &&
+      !state.is<DeviceManagerStateIdle>() && !state.is<DeviceManagerStateConfigLoaded>()) {
+    loadingFile_.clear();  // that load ended without a model
   }
   fab_->setVisible(nfcShown_);
   fab_->raise();
@@ -491,6 +589,17 @@ void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
     // post it.
     QTimer::singleShot(
         0, this, [done = std::exchange(afterSave_, {}), saved = !notice.failed()] { done(saved); });
+  }
+  if (notice.kind == DeviceManagerNotice::Kind::ConfigLoaded) {
+    loadingFile_ = QString::fromStdString(notice.path);
+    Q_EMIT configurationFileUsed(loadingFile_);
+  } else if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) {
+    const QString path = QString::fromStdString(notice.path);
+    if (path != shownFile_) {
+      shownFile_ = path;
+      Q_EMIT shownFileChanged();
+    }
+    Q_EMIT configurationFileUsed(path);
   }
   if (!notice.shown()) return;
   showToast(this, QString::fromStdString(notice.shownText()),

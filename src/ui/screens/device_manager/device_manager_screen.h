@@ -28,6 +28,7 @@ class QVBoxLayout;
 namespace ixa::ui {
 
 class ExpandableFab;
+class FilterMapWidget;
 
 class DeviceManagerScreen final : public Page {
   Q_OBJECT
@@ -74,8 +75,18 @@ class DeviceManagerScreen final : public Page {
   // Runs `proceed` once the user allowed the unsaved edits to be replaced (see UnsavedEditsGuard).
   void guardUnsavedEdits(const std::string& what, std::function<void()> proceed);
 
+  // LOAD of a named file (no chooser), through the unsaved-edits question like LOAD.
+  void loadConfigurationFile(const std::string& path);
+  // The file the shown model was last loaded from or saved to; empty when it came from the
+  // device, the description or a RESET.
+  const QString& shownFile() const { return shownFile_; }
+
  Q_SIGNALS:
   void modelStored();
+  // shownFile() changed.
+  void shownFileChanged();
+  // A configuration file was loaded or saved (for the recent files).
+  void configurationFileUsed(const QString& path);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -98,6 +109,10 @@ class DeviceManagerScreen final : public Page {
   void refreshAttachMark();
   void openManual();
   void askReset();
+  void buildMenuActions();
+  // The filter map of the shown editor, when it has one.
+  FilterMapWidget* filterMap() const;
+  void followFilterMap();
   QWidget* centredText(const QString& text, const char* name);
   // SAVE for the unsaved-edits question: `done` learns whether the file was written.
   void saveThen(std::function<void(bool)> done);
@@ -123,6 +138,11 @@ class DeviceManagerScreen final : public Page {
   std::map<BottomBarAction, QAction*> actions_;
   QAction* exportReport_ = nullptr;
   QAction* printReport_ = nullptr;
+  // The screen's menu commands that no bottom-bar button carries.
+  std::map<MenuCommand, QAction*> menuActions_;
+  QString shownFile_;
+  // The file of a LOAD under way, which becomes shownFile_ once its model is shown.
+  QString loadingFile_;
   std::optional<UsbHotplugFollower> hotplug_;
   std::unique_ptr<UnsavedEditsGuard> unsavedGuard_;
   std::function<void(bool)> afterSave_;

@@ -55,6 +55,7 @@ void FilterMapWidget::setFolded(bool folded) {
   folded_ = folded;
   if (fold_->isChecked() != folded) fold_->setChecked(folded);
   applyFold();
+  Q_EMIT foldedChanged(folded_);
 }
 
 void FilterMapWidget::applyFold() {

@@ -37,6 +37,8 @@ class FilterMapWidget final : public QWidget {
 
  Q_SIGNALS:
   void filterActivated(std::int64_t slotId);
+  // The map was folded (true) or unfolded, by its button or setFolded.
+  void foldedChanged(bool folded);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
