@@ -47,8 +47,14 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("Open the named screen at start, for instance dsp-collaudo (the production "
                      "bench), dsp-collaudo-extravalues or collaudo-graphics."),
       QStringLiteral("NAME"));
+  const QCommandLineOption locale(
+      QStringLiteral("locale"),
+      QStringLiteral("Language of this run: en, fr or it (over the one chosen in View > "
+                     "Language, which stays as it was)."),
+      QStringLiteral("LANG"));
   parser.addOptions({flavour, device, screenshot, demo, open, load});
   parser.addOption(route);
+  parser.addOption(locale);
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -133,6 +139,15 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       return result;
     }
     options.load = parser.value(load).toStdString();
+  }
+  if (parser.isSet(locale)) {
+    options.locale = appLocaleByTag(parser.value(locale).toStdString());
+    if (!options.locale) {
+      result.exitCode = 2;
+      result.message =
+          "--locale needs en, fr or it, got \"" + parser.value(locale).toStdString() + "\"";
+      return result;
+    }
   }
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;

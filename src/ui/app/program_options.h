@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/editor_target.h"
+#include "i18n/app_locale.h"
 #include "utils/global_var.h"
 
 namespace ixa::ui {
@@ -18,6 +19,7 @@ struct ProgramOptions {
   bool demo = false;  // --demo reached the program: an NFC flavour's demo (simulated NFC reader)
   std::optional<EditorTarget> open;        // with --device: open this detail screen at start
   std::optional<std::string> load;         // with --device: load this configuration file at start
+  std::optional<AppLocale> locale;         // this run's language, over the remembered choice
 };
 
 struct ParsedOptions {

@@ -24,6 +24,11 @@ TEST(ProgramOptionsTest, ReadsFlavourDeviceAndScreenshot) {
       parseProgramOptions({"ixa-usb", "--device", "4410", "--open", "slot:3"});
   ASSERT_TRUE(open.options);
   EXPECT_EQ(open.options->open, (EditorTarget{EditorTarget::Kind::Slot, 3}));
+
+  EXPECT_FALSE(plain.options->locale);
+  const ParsedOptions french = parseProgramOptions({"ixa-usb", "--locale", "fr"});
+  ASSERT_TRUE(french.options);
+  EXPECT_EQ(french.options->locale, AppLocale::fr);
 }
 
 TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
@@ -38,6 +43,7 @@ TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
       {{"ixa-usb", "--device", "4410", "--open", "slot:0"}, "--open needs slot:N"},
       {{"ixa-usb", "--open", "extras"}, "--open needs --device"},
       {{"ixa-usb", "--load", "x.cfg"}, "--load needs --device"},
+      {{"ixa-usb", "--locale", "fr_FR"}, "--locale needs en, fr or it"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = parseProgramOptions(c.arguments);
@@ -51,7 +57,7 @@ TEST(ProgramOptionsTest, HelpNamesEveryOptionAndExitsWithZero) {
   const ParsedOptions help = parseProgramOptions({"ixa-usb", "--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--flavour", "--device", "--screenshot", "--open", "--help"}) {
+  for (const char* option : {"--flavour", "--device", "--screenshot", "--open", "--locale", "--help"}) {
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
   }
 }

@@ -31,6 +31,20 @@ namespace {
 
 constexpr const char* kTag = "device_manager";
 
+// The bottom-bar button's texts on its action (and so on its tool button and menu entry).
+void labelAction(QAction* action, const BottomBarButton& button) {
+  const QString shortcut =
+      QKeySequence(QString::fromStdString(button.shortcut)).toString(QKeySequence::NativeText);
+  action->setText(QString::fromStdString(button.label));
+  action->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
+}
+
+QString manualTooltip() {
+  return QStringLiteral("%1 (%2)").arg(
+      QString::fromStdString(t().manual()),
+      QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText));
+}
+
 DeviceManagerServices servicesOf(const AppContext& context, const CustomDefaults& flavor) {
   DeviceManagerServices services;
   services.flavor = flavor;
@@ -128,12 +142,7 @@ void DeviceManagerScreen::buildTitleBar() {
     bar->addTrailing(attachMark_);
     refreshAttachMark();
   }
-  auto* manual = makeIconButton(
-      AppIcon::Help, 30, argb(flavor_.colorText),
-      QStringLiteral("%1 (%2)").arg(
-          QString::fromStdString(t().manual()),
-          QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText)),
-      bar);
+  auto* manual = makeIconButton(AppIcon::Help, 30, argb(flavor_.colorText), manualTooltip(), bar);
   manual->setAccessibleName(QString::fromStdString(t().manual()));
   manual->setObjectName("manualButton");
   manual->setShortcut(QKeySequence::HelpContents);
@@ -152,14 +161,10 @@ void DeviceManagerScreen::buildBottomBar(QVBoxLayout* layout) {
   row->setContentsMargins(8, 4, 8, 4);
   const QColor ink = argb(flavor_.colorPrimary);
   for (const BottomBarButton& button : bottomBarButtons(flavor_, catalogueDevice_.type)) {
-    const QString shortcut =
-        QKeySequence(QString::fromStdString(button.shortcut)).toString(QKeySequence::NativeText);
-    auto* action =
-        new QAction(iconOf(button.icon, 28, ink), QString::fromStdString(button.label), this);
+    auto* action = new QAction(iconOf(button.icon, 28, ink), QString(), this);
     action->setShortcut(QKeySequence(QString::fromStdString(button.shortcut)));
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    action->setToolTip(
-        QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
+    labelAction(action, button);
     action->setObjectName(QString::fromStdString(button.name));
     addAction(action);
     connect(action, &QAction::triggered, this, [this, button] {
@@ -191,6 +196,22 @@ void DeviceManagerScreen::buildFab() {
   fab_ = new ExpandableFab(AppIcon::Nfc, 100, std::move(buttons), argb(flavor_.colorActionButton),
                            argb(flavor_.colorPrimary), bodyHost_);
   fab_->setVisible(nfcShown_);
+}
+
+void DeviceManagerScreen::retranslate() {
+  for (const BottomBarButton& button : bottomBarButtons(flavor_, catalogueDevice_.type)) {
+    if (QAction* shown = action(button.action)) labelAction(shown, button);
+  }
+  if (auto* manual = titleBar()->findChild<QToolButton*>("manualButton")) {
+    manual->setToolTip(manualTooltip());
+    manual->setAccessibleName(QString::fromStdString(t().manual()));
+  }
+  if (auto* label = qobject_cast<QLabel*>(body_)) {
+    if (label->objectName() == QLatin1String("loadingText"))
+      label->setText(QString::fromStdString(t().loading()));
+    else if (label->objectName() == QLatin1String("errorText"))
+      label->setText(QString::fromStdString(t().error_device_unknown()));
+  }
 }
 
 QAction* DeviceManagerScreen::action(BottomBarAction which) const {
@@ -414,6 +435,7 @@ void DeviceManagerScreen::refreshAttachMark() {
                attached ? colors::kAttached : colors::kDetachedMark);
   attachMark_->setProperty("attached", attached);
   attachMark_->setToolTip(attached ? tr("Programmer attached") : tr("Programmer not attached"));
+  attachMark_->setAccessibleName(attachMark_->toolTip());  // not the icon's glyph
 }
 
 void DeviceManagerScreen::openManual() {
