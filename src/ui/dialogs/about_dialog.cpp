@@ -70,6 +70,8 @@ OverlayDialog* showAbout(QWidget* context, const AboutContent& content) {
                                       "border-radius: 6px; padding: 8px 18px; } "
                                       "QPushButton:focus { border: 3px solid black; }")
                            .arg(cssColor(colors::kDialogButton)));
+  // Room for the focus frame the style sheet draws inside the button.
+  close->setMinimumWidth(close->sizeHint().width() + 12);
   dialog->content()->addWidget(close, 0, Qt::AlignHCenter);
   QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
   dialog->setEscapeResult(1);

@@ -147,13 +147,19 @@ QWidget* DetailPage::addCard(const char* name, AppIcon icon, TextFn text, ShownF
     row->addStretch(1);
   }
   column_->addWidget(card);
-  syncers_.push_back([card, label, control, text = std::move(text), shown = std::move(shown)] {
+  syncers_.push_back([card, label, control, named = std::make_shared<QString>(),
+                      text = std::move(text), shown = std::move(shown)] {
     label->setText(QString::fromStdString(text()));
-    // The card's line names its control and tells its value (a slider's "LEVEL +3 dB").
-    if (control != nullptr && control->property(kOwnAccessibleName).toBool())
-      control->setAccessibleDescription(label->text());
-    else if (control != nullptr)
-      control->setAccessibleName(label->text());
+    // The card's line names its control and tells its value (a slider's "LEVEL +3 dB"); a
+    // control given a name of its own (a channel row) gets the line as its description.
+    if (control != nullptr) {
+      if (control->accessibleName().isEmpty() || control->accessibleName() == *named) {
+        *named = label->text();
+        control->setAccessibleName(*named);
+      } else {
+        control->setAccessibleDescription(label->text());
+      }
+    }
     card->setVisible(shown());
   });
   return card;

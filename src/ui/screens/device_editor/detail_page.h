@@ -24,9 +24,6 @@ class QScrollArea;
 
 namespace ixa::ui {
 
-// Set (true) on a card's control that carries a name of its own: the card's line then becomes
-// its accessible description instead of its name.
-inline constexpr char kOwnAccessibleName[] = "ixaOwnAccessibleName";
 
 // A QSlider bound to a SliderSetting through ticks: the wheel and the arrow keys move it one
 // tick, Page Up / Page Down by the page step (in the editor's numbers), and a left click on the

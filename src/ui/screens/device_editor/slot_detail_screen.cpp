@@ -129,7 +129,6 @@ void SlotDetailScreen::addChannelEntry(SettingSlider* slider, const std::string&
   card->setAccessibleName(row);
   slider->setToolTip(row);
   slider->setAccessibleName(row);
-  slider->setProperty(kOwnAccessibleName, true);
 
   auto* entry = new QLineEdit(card);
   entry->setObjectName("channelEntry");
