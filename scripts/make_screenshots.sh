@@ -8,6 +8,8 @@ DSPTOOL=${1:-build}/bin/dsptool
 OUT=docs/screenshots
 mkdir -p "$OUT"
 export QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 LC_ALL=C.UTF-8
+# Fresh settings: a language, a fold or a window size chosen on this machine stays out of them.
+export XDG_CONFIG_HOME="$(mktemp -d)"
 "$BIN" --screenshot "$OUT/catalogue_ixausb.png" > /dev/null
 "$BIN" --device 4410 --screenshot "$OUT/device_manager_4410.png" > /dev/null
 "$BIN" --flavour dummy --screenshot "$OUT/catalogue_dummy.png" > /dev/null

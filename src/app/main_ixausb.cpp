@@ -16,8 +16,8 @@
 #include "platform/usb/libusb_enumerator.h"
 #include "ui/app/app.h"
 #include "ui/app/guarded_application.h"
+#include "ui/app/language_menu.h"
 #include "ui/app/program_options.h"
-#include "ui/app/qt_translations.h"
 #include "ui/app/screenshot.h"
 #include "ui/screens/nfc_test/nfc_demo_entries.h"
 #include "ui/screens/device_editor/open_editor.h"
@@ -112,9 +112,9 @@ int main(int argc, char** argv) {
   }
   ixa::setAssetRoot(*assets.root);
 
-  // 2. Language from the operating system, also for Qt's own texts.
-  const ixa::AppLocale locale = ixa::LocaleSettings::useDeviceLocale();
-  ixa::ui::installQtTranslations(app, locale);
+  // 2. Language: --locale, else the one chosen in View > Language, else the operating system's;
+  // also for Qt's own texts.
+  ixa::ui::LanguageSwitch::instance().start(options.locale);
   // 3. The flavour of this run.
   ixa::selectFlavor(*options.flavor);
   const ixa::CustomDefaults& flavor = ixa::FlavorDefaults();

@@ -195,6 +195,15 @@
   X(copy)                     \
   X(copied)                   \
   X(manual)                   \
+  X(language)                 \
+  X(language_system)          \
+  X(about)                    \
+  X(about_versions)           \
+  X(about_licences)           \
+  X(about_program)            \
+  X(about_unknown)            \
+  X(a11y_digits)              \
+  X(a11y_off)                 \
   X(configfiles)              \
   X(allfiles)                 \
   X(home)                     \

@@ -80,7 +80,7 @@ App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(st
   navigator_ = new Navigator(context_, root);
   layout->addWidget(navigator_);
   setCentralWidget(root);
-  menus_ = new AppMenuBar(*this);
+  menus_ = new AppMenuBar(*this, QString::fromStdString(context_.flavor.title));
   menus_->setRecentFiles(RecentFiles(storedRecentFiles()).paths());
   connect(menus_, &AppMenuBar::quitRequested, this, &QWidget::close);
   // Opened from the event loop: the menu that chose the file may be rebuilt meanwhile.

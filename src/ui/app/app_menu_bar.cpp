@@ -9,6 +9,8 @@
 
 #include "i18n/strings.h"
 #include "services/recent_files.h"
+#include "ui/app/language_menu.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/navigation/page.h"
 
 namespace ixa::ui {
@@ -31,7 +33,8 @@ QString standInText(const MenuEntry& entry) {
 
 }  // namespace
 
-AppMenuBar::AppMenuBar(QMainWindow& window) : QObject(&window), window_(window) {
+AppMenuBar::AppMenuBar(QMainWindow& window, const QString& programName)
+    : QObject(&window), window_(window) {
   QMenuBar* bar = window_.menuBar();
   bar->setObjectName("menuBar");
   for (const MenuModel& model : menuBarModel()) {
@@ -52,19 +55,17 @@ AppMenuBar::AppMenuBar(QMainWindow& window) : QObject(&window), window_(window) 
   }
   recent_ = new QMenu(bar);
   recent_->setObjectName("menu_recent");
-  // The language choice and About come with their own dialogs; until then they show disabled.
   language_ = new QMenu(bar);
   language_->setObjectName("menu_language");
-  language_->menuAction()->setEnabled(false);
+  fillLanguageMenu(*language_);
   quit_ = new QAction(this);
   quit_->setObjectName("menuQuit");
   quit_->setMenuRole(QAction::QuitRole);
   quit_->setShortcutContext(Qt::WindowShortcut);
   connect(quit_, &QAction::triggered, this, &AppMenuBar::quitRequested);
-  about_ = new QAction(this);
+  about_ = makeAboutAction(&window_, programName, this);
   about_->setObjectName("menuAbout");
   about_->setMenuRole(QAction::AboutRole);
-  about_->setEnabled(false);
   retranslate();
   window_.installEventFilter(this);
 }

@@ -22,7 +22,8 @@ class Page;
 class AppMenuBar final : public QObject {
   Q_OBJECT
  public:
-  explicit AppMenuBar(QMainWindow& window);
+  // `programName` names the program in the About dialog.
+  AppMenuBar(QMainWindow& window, const QString& programName);
 
   // Shows `page`'s actions (nothing: every command disabled).
   void showPage(Page* page);

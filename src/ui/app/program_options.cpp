@@ -47,6 +47,11 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("Open the named screen at start, for instance dsp-collaudo (the production "
                      "bench), dsp-collaudo-extravalues or collaudo-graphics."),
       QStringLiteral("NAME"));
+  const QCommandLineOption locale(
+      QStringLiteral("locale"),
+      QStringLiteral("Language of this run: en, fr or it (over the one chosen in View > "
+                     "Language, which stays as it was)."),
+      QStringLiteral("LANG"));
   parser.addOptions({flavour, device, screenshot, demo, open, load});
   parser.addOption(route);
   parser.addPositionalArgument(
@@ -54,6 +59,7 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       QStringLiteral("A saved configuration file to open with the device it belongs to (the "
                      "catalogue device whose model the file holds)."),
       QStringLiteral("[FILE]"));
+  parser.addOption(locale);
 
   ParsedOptions result;
   if (!parser.parse(arguments)) {
@@ -151,6 +157,15 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       }
     }
     options.file = positional.front().toStdString();
+  }
+  if (parser.isSet(locale)) {
+    options.locale = appLocaleByTag(parser.value(locale).toStdString());
+    if (!options.locale) {
+      result.exitCode = 2;
+      result.message =
+          "--locale needs en, fr or it, got \"" + parser.value(locale).toStdString() + "\"";
+      return result;
+    }
   }
   if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
   result.options = options;

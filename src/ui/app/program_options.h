@@ -7,6 +7,7 @@
 #include <string>
 
 #include "editor/editor_target.h"
+#include "i18n/app_locale.h"
 #include "utils/global_var.h"
 
 namespace ixa::ui {
@@ -21,6 +22,7 @@ struct ProgramOptions {
   std::optional<std::string> load;         // with --device: load this configuration file at start
   // A configuration file to open at start with the catalogue device it belongs to.
   std::optional<std::string> file;
+  std::optional<AppLocale> locale;         // this run's language, over the remembered choice
 };
 
 struct ParsedOptions {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -131,6 +132,15 @@ void OverlayDialog::hideEvent(QHideEvent* event) {
 }
 
 void OverlayDialog::open() {
+  // The dialog takes the focus first: screen readers name it by its first text (its title).
+  if (accessibleName().isEmpty()) {
+    for (const QLabel* label : card_->findChildren<QLabel*>()) {
+      if (!label->text().trimmed().isEmpty() && label->property("appIcon").isNull()) {
+        setAccessibleName(label->text());
+        break;
+      }
+    }
+  }
   setGeometry(parentWidget()->rect());
   placeCard();
   show();

@@ -107,6 +107,11 @@ PasswordReqWidget::PasswordReqWidget(QWidget* context, const QString& message, i
   text->setFont(scaledFont(1.15));
   content()->addWidget(text);
   field_ = new PinField(digits, card());
+  // Named by the request; what was typed is never exposed, only how many digits it takes.
+  field_->setAccessibleName(message.isEmpty() ? QString::fromStdString(t().passwordrequest())
+                                              : message);
+  field_->setAccessibleDescription(
+      QStringLiteral("%1 %2").arg(digits).arg(QString::fromStdString(t().a11y_digits())));
   content()->addWidget(field_, 0, Qt::AlignHCenter);
 
   connect(field_, &PinField::completed, this, [this, digits](const QString& typed) {

@@ -1,5 +1,11 @@
 #include "ui/navigation/page.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <utility>
+
+#include "i18n/language_choice.h"
+#include "i18n/strings.h"
 #include "ui/app/app_context.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/theme.h"
@@ -9,7 +15,24 @@
 namespace ixa::ui {
 
 Page::Page(RouteArgs args, Navigator& navigator, QWidget* parent)
-    : QWidget(parent), args_(std::move(args)), navigator_(navigator) {}
+    : QWidget(parent),
+      shownLocale_(LocaleSettings::currentLocale()),
+      args_(std::move(args)),
+      navigator_(navigator) {}
+
+void Page::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange &&
+      shownLocale_ != LocaleSettings::currentLocale()) {
+    const AppLocale before = std::exchange(shownLocale_, LocaleSettings::currentLocale());
+    if (titleBar_ != nullptr) {
+      QLabel* title = titleBar_->titleLabel();
+      if (const auto text = translateShownText(title->text().toStdString(), before, shownLocale_))
+        title->setText(QString::fromStdString(*text));
+    }
+    retranslate();
+  }
+  QWidget::changeEvent(event);
+}
 
 AppContext& Page::context() const { return navigator_.context(); }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "device_manager/device_manager_event.h"  // RouteArgs
+#include "i18n/app_locale.h"
 #include "navigation/menu_command.h"
 
 class QAction;
@@ -48,11 +49,18 @@ class Page : public QWidget {
   // Puts a title bar (with the drawer button when `withDrawer`) on top of `layout`'s page.
   TitleBar* makeTitleBar(const QString& title, bool withDrawer);
 
+  // The program's language changed: the page shows its texts in the new one, from the state it
+  // holds (whatever the user typed or changed stays). Called once per language, however many
+  // language-change events Qt delivers for one switch.
+  virtual void retranslate() {}
+  void changeEvent(QEvent* event) override;
+
  Q_SIGNALS:
   void settledChanged();
 
  private:
   TitleBar* titleBar_ = nullptr;
+  AppLocale shownLocale_;
   RouteArgs args_;
   Navigator& navigator_;
 };

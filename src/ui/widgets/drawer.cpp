@@ -46,6 +46,7 @@ Drawer* Drawer::open(Page& page) {
 
 Drawer::Drawer(Page& page) : Overlay(&page) {
   setObjectName("drawer");
+  setAccessibleName(tr("Menu"));  // as the title bar's button that opens it
   build(page);
 }
 

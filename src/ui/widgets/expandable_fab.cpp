@@ -48,11 +48,14 @@ ExpandableFab::ExpandableFab(AppIcon icon, double distance, std::vector<ActionBu
   closeButton_ = roundButton(AppIcon::Close, kActionSize, 28, Qt::white, primary, this);
   closeButton_->setObjectName("fabCloseButton");
   closeButton_->setToolTip(tr("Close"));
+  // The buttons show an icon glyph as their text: screen readers get the tooltip instead.
+  closeButton_->setAccessibleName(closeButton_->toolTip());
   connect(closeButton_, &QToolButton::clicked, this, &ExpandableFab::toggle);
 
   for (const ActionButton& action : actions) {
     auto* button = roundButton(action.icon, kActionSize, 30, color, Qt::white, this);
     button->setToolTip(action.tooltip);
+    button->setAccessibleName(action.tooltip);
     button->setObjectName("fabActionButton");
     connect(button, &QToolButton::clicked, this, [run = action.action] {
       if (run) run();
@@ -64,6 +67,7 @@ ExpandableFab::ExpandableFab(AppIcon icon, double distance, std::vector<ActionBu
   openButton_ = roundButton(icon, kFabSize, 44, color, Qt::white, this);
   openButton_->setObjectName("fabOpenButton");
   openButton_->setToolTip(tr("NFC"));
+  openButton_->setAccessibleName(openButton_->toolTip());
   openButton_->setGraphicsEffect(new QGraphicsOpacityEffect(openButton_));
   connect(openButton_, &QToolButton::clicked, this, &ExpandableFab::toggle);
 

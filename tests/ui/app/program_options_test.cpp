@@ -29,6 +29,10 @@ TEST(ProgramOptionsTest, ReadsFlavourDeviceAndScreenshot) {
   ASSERT_TRUE(file.options);
   EXPECT_EQ(file.options->file, "/tmp/AB_20261215.ixa");
   EXPECT_FALSE(file.options->deviceId);
+  EXPECT_FALSE(plain.options->locale);
+  const ParsedOptions french = parseProgramOptions({"ixa-usb", "--locale", "fr"});
+  ASSERT_TRUE(french.options);
+  EXPECT_EQ(french.options->locale, AppLocale::fr);
 }
 
 TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
@@ -45,6 +49,7 @@ TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
       {{"ixa-usb", "--device", "4410", "--open", "slot:0"}, "--open needs slot:N"},
       {{"ixa-usb", "--open", "extras"}, "--open needs --device"},
       {{"ixa-usb", "--load", "x.cfg"}, "--load needs --device"},
+      {{"ixa-usb", "--locale", "fr_FR"}, "--locale needs en, fr or it"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = parseProgramOptions(c.arguments);
@@ -58,7 +63,8 @@ TEST(ProgramOptionsTest, HelpNamesEveryOptionAndExitsWithZero) {
   const ParsedOptions help = parseProgramOptions({"ixa-usb", "--help"});
   EXPECT_FALSE(help.options);
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* option : {"--flavour", "--device", "--screenshot", "--open", "--help", "FILE"}) {
+  for (const char* option :
+       {"--flavour", "--device", "--screenshot", "--open", "--locale", "--help", "FILE"}) {
     EXPECT_NE(help.message.find(option), std::string::npos) << option;
   }
 }

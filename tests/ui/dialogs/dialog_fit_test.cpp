@@ -12,6 +12,7 @@
 
 #include "flows/unsaved_edits_guard.h"
 #include "i18n/strings.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/password_req_widget.h"
 #include "ui/dialogs/wait_alert.h"
@@ -64,6 +65,10 @@ std::vector<DialogKind> dialogKinds() {
        }},
       {"password pad",
        [](QWidget* c, const QString& s) { return PasswordReqWidget::open(c, s, 3, {}); }},
+      {"about",
+       [](QWidget* c, const QString& s) {
+         return showAbout(c, aboutContent(s.toStdString(), {"1.0.0", "6.4.2", "1.0.26", ""}));
+       }},
       {"wait alert",
        [](QWidget* c, const QString& s) {
          return WaitAlert::open(c, {s, s, true, Qt::white, Qt::black, QStringLiteral("none")}, {});

@@ -105,6 +105,20 @@ void DetailPage::setTitle(const std::string& title) {
   titleBar()->titleLabel()->setText(QString::fromStdString(title));
 }
 
+void DetailPage::setTitleSource(TextFn title) {
+  setTitle(title());
+  syncers_.push_back([this, title = std::move(title)] { setTitle(title()); });
+}
+
+void DetailPage::retranslate() {
+  if (confirmButton_ != nullptr) {
+    confirmButton_->setText(QString::fromStdString(t().confirm()));
+    confirmButton_->setToolTip(QStringLiteral("%1 (Ctrl+Enter)").arg(confirmButton_->text()));
+  }
+  if (clearButton_ != nullptr) clearButton_->setText(QString::fromStdString(t().clear()));
+  sync();
+}
+
 void DetailPage::sync() {
   for (const auto& step : syncers_) step();
 }
@@ -133,8 +147,19 @@ QWidget* DetailPage::addCard(const char* name, AppIcon icon, TextFn text, ShownF
     row->addStretch(1);
   }
   column_->addWidget(card);
-  syncers_.push_back([card, label, text = std::move(text), shown = std::move(shown)] {
+  syncers_.push_back([card, label, control, named = std::make_shared<QString>(),
+                      text = std::move(text), shown = std::move(shown)] {
     label->setText(QString::fromStdString(text()));
+    // The card's line names its control and tells its value (a slider's "LEVEL +3 dB"); a
+    // control given a name of its own (a channel row) gets the line as its description.
+    if (control != nullptr) {
+      if (control->accessibleName().isEmpty() || control->accessibleName() == *named) {
+        *named = label->text();
+        control->setAccessibleName(*named);
+      } else {
+        control->setAccessibleDescription(label->text());
+      }
+    }
     card->setVisible(shown());
   });
   return card;
@@ -169,6 +194,7 @@ void DetailPage::addSwitchCard(const char* name, AppIcon icon, TextFn text, Show
   });
   syncers_.push_back([toggle, on = std::move(on)] {
     const QSignalBlocker block(toggle);
+    toggle->setText(QString::fromStdString(t().switchon()));
     toggle->setChecked(on());
   });
 }
@@ -196,12 +222,12 @@ void DetailPage::addDropDownCard(const char* name, AppIcon icon, TextFn text, Sh
 
 void DetailPage::addButtons(const QString& confirm, const QString& clear) {
   auto* row = new QHBoxLayout;
-  auto* confirmButton = new QPushButton(confirm, this);
+  auto* confirmButton = confirmButton_ = new QPushButton(confirm, this);
   confirmButton->setObjectName("confirmButton");
   confirmButton->setIcon(iconOf(AppIcon::CheckCircle, 24, Qt::white));
   confirmButton->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
   confirmButton->setToolTip(QStringLiteral("%1 (Ctrl+Enter)").arg(confirm));
-  auto* clearButton = new QPushButton(clear, this);
+  auto* clearButton = clearButton_ = new QPushButton(clear, this);
   clearButton->setObjectName("clearButton");
   for (QPushButton* button : {confirmButton, clearButton}) {
     button->setMinimumHeight(48);

@@ -24,6 +24,7 @@ class QScrollArea;
 
 namespace ixa::ui {
 
+
 // A QSlider bound to a SliderSetting through ticks: the wheel and the arrow keys move it one
 // tick, Page Up / Page Down by the page step (in the editor's numbers), and a left click on the
 // track puts the handle where the click was.
@@ -69,6 +70,11 @@ class DetailPage : public Page {
   virtual void clearEditor() = 0;
 
   void setTitle(const std::string& title);
+  // The title, read again at every sync (and so in a new language).
+  void setTitleSource(TextFn title);
+  // A new language: every card, the title and the buttons are drawn again from the editor, so
+  // nothing changed on the page is lost.
+  void retranslate() override;
   QWidget* addCard(const char* name, AppIcon icon, TextFn text, ShownFn shown, QWidget* control);
   // `pageStep`: what Page Up / Page Down add, in the slider's numbers (decibels by default).
   SettingSlider* addSliderCard(const char* name, AppIcon icon, TextFn text, ShownFn shown,
@@ -104,6 +110,8 @@ class DetailPage : public Page {
 
  private:
   QVBoxLayout* column_;
+  QPushButton* confirmButton_ = nullptr;
+  QPushButton* clearButton_ = nullptr;
   QScrollArea* scroller_;
   std::vector<std::function<void()>> syncers_;
   bool closed_ = false;

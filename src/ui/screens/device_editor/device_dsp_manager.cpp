@@ -81,7 +81,8 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
       cfgVersions_(std::move(cfgVersions)),
       customValues_(std::move(customValues)),
       host_(host),
-      state_(device_, plans_) {
+      state_(device_, plans_),
+      shownLocale_(LocaleSettings::currentLocale()) {
   setObjectName("deviceDspManager");
   logInfo("cfgversions: " + std::to_string(cfgVersions_ ? cfgVersions_->versions.size() : 0), kTag);
   unsaved_.markClean(*device_);
@@ -129,6 +130,15 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
 
 DeviceDspManager::~DeviceDspManager() {
   if (window_) window_->setWindowModified(false);
+}
+
+void DeviceDspManager::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange &&
+      shownLocale_ != LocaleSettings::currentLocale()) {
+    shownLocale_ = LocaleSettings::currentLocale();
+    refreshSlotsList();  // the group names are the state's, read in the language of its build
+  }
+  QWidget::changeEvent(event);
 }
 
 void DeviceDspManager::refreshSlotsList() {

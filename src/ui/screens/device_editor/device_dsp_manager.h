@@ -20,6 +20,7 @@
 #include "editor/device_dsp_manager_state.h"
 #include "editor/editor_target.h"
 #include "editor/unsaved_changes.h"
+#include "i18n/app_locale.h"
 #include "utils/global_var.h"
 
 class QLabel;
@@ -77,6 +78,8 @@ class DeviceDspManager final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // A new language rebuilds the panels from the model (the unsaved mark is the model's).
+  void changeEvent(QEvent* event) override;
 
  private:
   void build();
@@ -101,6 +104,7 @@ class DeviceDspManager final : public QWidget {
   std::vector<QLabel*> headers_;
   std::vector<int> headerGroups_;  // shortcut number of each header
   int pendingScroll_ = -1;
+  AppLocale shownLocale_;
 };
 
 }  // namespace ixa::ui

@@ -13,7 +13,7 @@ ExtrasDetailScreen::ExtrasDetailScreen(const Extras& extras, OrvDeviceDsp& devic
       editor_(extras, device, flags),
       done_(std::move(done)) {
   setObjectName("extrasDetailScreen");
-  setTitle(editor_.title());
+  setTitleSource([this] { return editor_.title(); });
   auto& e = editor_;
   addDropDownCard(
       "remoteDcCard", AppIcon::Usb, [&e] { return e.remoteDcText(); },

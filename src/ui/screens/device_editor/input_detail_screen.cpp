@@ -29,7 +29,7 @@ InputDetailScreen::InputDetailScreen(const Input& input, OrvDeviceDsp& device, c
       editor_(input, device, plan, table),
       done_(std::move(done)) {
   setObjectName("inputDetailScreen");
-  setTitle(editor_.title());
+  setTitleSource([this] { return editor_.title(); });
   auto& e = editor_;
   addSwitchCard(
       "dcCard", AppIcon::Usb, [&e] { return e.dcText(); }, [&e] { return e.dcShown(); },

@@ -10,7 +10,7 @@ OutputDetailScreen::OutputDetailScreen(const Output& output, const RouteArgs& ar
                                        Navigator& navigator, Done done)
     : DetailPage(QString(), args, navigator), editor_(output), done_(std::move(done)) {
   setObjectName("outputDetailScreen");
-  setTitle(editor_.title());
+  setTitleSource([this] { return editor_.title(); });
   auto& e = editor_;
   addAttenuationCards(e);
   addSliderCard(

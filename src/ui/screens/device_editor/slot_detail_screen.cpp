@@ -20,7 +20,7 @@ SlotDetailScreen::SlotDetailScreen(const Slot& slot, const OrvDeviceDsp& device,
       editor_(slot, device, plan, table),
       done_(std::move(done)) {
   setObjectName("slotDetailScreen");
-  setTitle(editor_.title());
+  setTitleSource([this] { return editor_.title(); });
   auto& e = editor_;
   const auto visible = [&e] { return e.settingVisible(); };
   addSwitchCard(

@@ -60,6 +60,23 @@ MenuCommand menuCommandOf(BottomBarAction action) {
   return MenuCommand::OpenConfiguration;
 }
 
+// The bottom-bar button's texts on its action (and so on its tool button and menu entry).
+void labelAction(QAction* action, const BottomBarButton& button) {
+  const QString shortcut =
+      QKeySequence(QString::fromStdString(button.shortcut)).toString(QKeySequence::NativeText);
+  // The menu shows the entry's label, the button its own (the icon text).
+  action->setText(
+      QString::fromStdString(menuLabel(menuEntryOf(menuCommandOf(button.action)).labelKey)));
+  action->setIconText(QString::fromStdString(button.label));
+  action->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
+}
+
+QString manualTooltip() {
+  return QStringLiteral("%1 (%2)").arg(
+      QString::fromStdString(t().manual()),
+      QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText));
+}
+
 DeviceManagerServices servicesOf(const AppContext& context, const CustomDefaults& flavor) {
   DeviceManagerServices services;
   services.flavor = flavor;
@@ -159,12 +176,7 @@ void DeviceManagerScreen::buildTitleBar() {
     bar->addTrailing(attachMark_);
     refreshAttachMark();
   }
-  auto* manual = makeIconButton(
-      AppIcon::Help, 30, argb(flavor_.colorText),
-      QStringLiteral("%1 (%2)").arg(
-          QString::fromStdString(t().manual()),
-          QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText)),
-      bar);
+  auto* manual = makeIconButton(AppIcon::Help, 30, argb(flavor_.colorText), manualTooltip(), bar);
   manual->setAccessibleName(QString::fromStdString(t().manual()));
   manual->setObjectName("manualButton");
   // F1 belongs to the Manual action (buildMenuActions), which the button runs too.
@@ -204,24 +216,16 @@ void DeviceManagerScreen::buildBottomBar(QVBoxLayout* layout) {
   row->setContentsMargins(8, 4, 8, 4);
   const QColor ink = argb(flavor_.colorPrimary);
   for (const BottomBarButton& button : bottomBarButtons(flavor_, catalogueDevice_.type)) {
-    const QString shortcut =
-        QKeySequence(QString::fromStdString(button.shortcut)).toString(QKeySequence::NativeText);
     QAction* action = nullptr;
     if (button.action == BottomBarAction::Pdf) {
       // The PDF button is "Export report…": the same action as the menu's, under its short name.
       action = exportReport_;
       action->setIconText(QString::fromStdString(button.label));
     } else {
-      // The menu shows the entry's label, the button its own (the icon text).
-      action = new QAction(iconOf(button.icon, 28, ink),
-                           QString::fromStdString(
-                               menuLabel(menuEntryOf(menuCommandOf(button.action)).labelKey)),
-                           this);
-      action->setIconText(QString::fromStdString(button.label));
+      action = new QAction(iconOf(button.icon, 28, ink), QString(), this);
       action->setShortcut(QKeySequence(QString::fromStdString(button.shortcut)));
       action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-      action->setToolTip(
-          QStringLiteral("%1 (%2)").arg(QString::fromStdString(button.label), shortcut));
+      labelAction(action, button);
       action->setObjectName(QString::fromStdString(button.name));
       addAction(action);
       connect(action, &QAction::triggered, this, [this, button] {
@@ -310,6 +314,35 @@ void DeviceManagerScreen::loadConfigurationFile(const std::string& path) {
   guardUnsavedEdits("LOAD", [this, path] {
     if (shownModel_) bloc_->add(LoadDeviceFileConfig{*shownModel_, path});
   });
+}
+
+void DeviceManagerScreen::retranslate() {
+  const auto reportLabel = [](QAction* report, const std::string& label) {
+    report->setText(QString::fromStdString(label));
+    report->setToolTip(QStringLiteral("%1 (%2)").arg(
+        QString::fromStdString(label), report->shortcut().toString(QKeySequence::NativeText)));
+  };
+  reportLabel(exportReport_, t().report_export());
+  reportLabel(printReport_, t().report_print());
+  for (const BottomBarButton& button : bottomBarButtons(flavor_, catalogueDevice_.type)) {
+    if (button.action == BottomBarAction::Pdf) {
+      exportReport_->setIconText(QString::fromStdString(button.label));
+    } else if (QAction* shown = action(button.action)) {
+      labelAction(shown, button);
+    }
+  }
+  for (const auto& [command, menuAction] : menuActions_)
+    menuAction->setText(QString::fromStdString(menuLabel(menuEntryOf(command).labelKey)));
+  if (auto* manual = titleBar()->findChild<QToolButton*>("manualButton")) {
+    manual->setToolTip(manualTooltip());
+    manual->setAccessibleName(QString::fromStdString(t().manual()));
+  }
+  if (auto* label = qobject_cast<QLabel*>(body_)) {
+    if (label->objectName() == QLatin1String("loadingText"))
+      label->setText(QString::fromStdString(t().loading()));
+    else if (label->objectName() == QLatin1String("errorText"))
+      label->setText(QString::fromStdString(t().error_device_unknown()));
+  }
 }
 
 QAction* DeviceManagerScreen::action(BottomBarAction which) const {
@@ -613,6 +646,7 @@ void DeviceManagerScreen::refreshAttachMark() {
                attached ? colors::kAttached : colors::kDetachedMark);
   attachMark_->setProperty("attached", attached);
   attachMark_->setToolTip(attached ? tr("Programmer attached") : tr("Programmer not attached"));
+  attachMark_->setAccessibleName(attachMark_->toolTip());  // not the icon's glyph
 }
 
 void DeviceManagerScreen::openManual() {

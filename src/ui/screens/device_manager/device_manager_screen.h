@@ -91,6 +91,9 @@ class DeviceManagerScreen final : public Page {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // The bar's actions (shared with the menus) keep their objects and take the new texts; the
+  // editor frame redraws itself from the shown model.
+  void retranslate() override;
 
  private:
   void buildTitleBar();

@@ -52,6 +52,7 @@ DevicesBrowserScreen::DevicesBrowserScreen(const RouteArgs& args, Navigator& nav
 
   tabs_ = new QTabWidget(body_);
   tabs_->setObjectName("catalogueTabs");
+  tabs_->setAccessibleName(QString::fromStdString(routeTitle(args)));
   tabs_->setDocumentMode(true);
   tabs_->tabBar()->setExpanding(false);
   tabs_->tabBar()->setDrawBase(false);
@@ -88,6 +89,13 @@ QString DevicesBrowserScreen::failure() const {
   return failed != nullptr ? QString::fromStdString(failed->reason) : QString();
 }
 
+void DevicesBrowserScreen::retranslate() {
+  if (auto* loading = loadingPage_->findChild<QLabel*>("loadingText"))
+    loading->setText(QString::fromStdString(t().loading()));
+  tabs_->setAccessibleName(titleBar()->titleLabel()->text());
+  draw(bloc_->state());
+}
+
 void DevicesBrowserScreen::draw(const DevicesBrowserState& state) {
   logInfo("_DevicesBrowserScreen.BUILD -> DevicesBrowserBloc <LISTENER>: " + state.toString(),
           kTag);
@@ -113,6 +121,7 @@ void DevicesBrowserScreen::rebuildTabs(const OrvDeviceCategoryList& catalogue) {
   }
   for (const CataloguePage& page : buildCataloguePages(catalogue)) {
     auto* list = new CatalogueList(page.rows, argb(flavor_.colorText), tabs_);
+    list->setAccessibleName(QString::fromStdString(page.title));
     connect(list, &CatalogueList::deviceChosen, this, &DevicesBrowserScreen::openDevice);
     tabs_->addTab(list, QString::fromStdString(page.title));
   }

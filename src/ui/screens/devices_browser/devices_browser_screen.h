@@ -28,6 +28,9 @@ class DevicesBrowserScreen final : public Page {
   // Opens the device manager of `device` in place of this page.
   void openDevice(const OrvDevice& device);
 
+ protected:
+  void retranslate() override;
+
  private:
   void draw(const DevicesBrowserState& state);
   void rebuildTabs(const OrvDeviceCategoryList& catalogue);

@@ -61,6 +61,7 @@ GeneralValueWidget::GeneralValueWidget(GeneralValueCard& card, QWidget* parent)
     actions->addWidget(new QLabel(qs(tx::kNewValue), this));
     entry_ = new QLineEdit(this);
     entry_->setObjectName("cardEntry");
+    entry_->setAccessibleName(QStringLiteral("%1: %2").arg(header->text(), qs(tx::kNewValue)));
     if (card.type() == valueType::typeSTRING) {
       entry_->setToolTip(tr("Text, up to %1 characters (Enter to take it)").arg(card.maxval()));
       // The card keeps texts in capitals: show them so while typing.

@@ -23,6 +23,7 @@ HorizontalNumberPicker::HorizontalNumberPicker(const NumberPickerRange& range, s
   down_->setAutoRepeat(true);
   down_->setToolTip(tr("Previous value (Left)"));
   down_->setFocusPolicy(Qt::NoFocus);
+  down_->setAccessibleName(down_->toolTip());
   row->addWidget(down_);
   const int count = std::max(1, range_.itemCount);
   for (int i = 0; i < count; ++i) {
@@ -42,6 +43,7 @@ HorizontalNumberPicker::HorizontalNumberPicker(const NumberPickerRange& range, s
   up_->setAutoRepeat(true);
   up_->setToolTip(tr("Next value (Right)"));
   up_->setFocusPolicy(Qt::NoFocus);
+  up_->setAccessibleName(up_->toolTip());
   row->addWidget(up_);
   row->addStretch();
   connect(down_, &QToolButton::clicked, this, [this] { setValue(value_ - range_.step); });
@@ -79,6 +81,8 @@ void HorizontalNumberPicker::redraw() {
   }
   down_->setEnabled(value_ > range_.min);
   up_->setEnabled(value_ < range_.max);
+  // The value a screen reader tells after the picker's name.
+  setAccessibleDescription(text(value_));
 }
 
 void HorizontalNumberPicker::keyPressEvent(QKeyEvent* event) {

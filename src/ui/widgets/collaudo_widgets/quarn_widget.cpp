@@ -44,6 +44,13 @@ QFrame* divider(QWidget* parent) {
   return line;
 }
 
+// A caption as a control's name: "HW: " names the picker "HW".
+QString spoken(std::string_view caption) {
+  return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))
+      .remove(QLatin1Char(':'))
+      .trimmed();
+}
+
 QLabel* caption(std::string_view text, QWidget* parent) {
   auto* label = new QLabel(qs(text), parent);
   label->setFont(scaledFont(1.1, true));
@@ -83,7 +90,9 @@ QuarnWidget::QuarnWidget(ParametriPerCollaudo& record, std::shared_ptr<NfcTagAcc
   fw_->setObjectName("fwPicker");
   grid->addWidget(caption(tx::kHw, this), 4, 0);
   grid->addWidget(hw_, 4, 1);
+  hw_->setAccessibleName(spoken(tx::kHw));
   grid->addWidget(caption(tx::kFw, this), 5, 0);
+  fw_->setAccessibleName(spoken(tx::kFw));
   grid->addWidget(fw_, 5, 1);
   grid->setColumnStretch(2, 1);
   column->addLayout(grid);
@@ -101,6 +110,7 @@ QuarnWidget::QuarnWidget(ParametriPerCollaudo& record, std::shared_ptr<NfcTagAcc
   serialRow->addWidget(caption(tx::kSerial, this));
   serial_ = new HorizontalNumberPicker(kSerialPicker, bench_->serial(), this);
   serial_->setObjectName("serialPicker");
+  serial_->setAccessibleName(spoken(tx::kSerial));
   serial_->setDigits(5);
   serialRow->addWidget(serial_);
   serialRow->addStretch();
@@ -183,7 +193,9 @@ QComboBox* QuarnWidget::addList(QGridLayout* grid, int row, std::string_view tex
   for (const CodeEntry& entry : entries) {
     list->addItem(QString::fromStdString(entry.label()), QString::fromStdString(entry.code));
   }
-  grid->addWidget(caption(text, this), row, 0);
+  QLabel* label = caption(text, this);
+  label->setBuddy(list);  // names the list for screen readers
+  grid->addWidget(label, row, 0);
   grid->addWidget(list, row, 1);
   connect(list, &QComboBox::activated, this, [this, list, select](int index) {
     (bench_.get()->*select)(list->itemData(index).toString().toStdString());

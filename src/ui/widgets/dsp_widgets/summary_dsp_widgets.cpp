@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "editor/panel_accessible_name.h"
 #include "ui/theme/theme.h"
 
 namespace ixa::ui {
@@ -62,11 +63,7 @@ void SummaryDspWidget::refresh() {
   row->addLayout(grid, 1);
   layout()->addWidget(inner_);
   // Screen readers read the card as one sentence.
-  QString summary = QString::fromStdString(shown_.title);
-  for (const PanelRow& item : shown_.rows)
-    summary += QStringLiteral(", %1 %2").arg(QString::fromStdString(item.label),
-                                             QString::fromStdString(item.text));
-  setAccessibleName(summary);
+  setAccessibleName(QString::fromStdString(panelAccessibleName(shown_)));
 }
 
 }  // namespace ixa::ui

@@ -1,6 +1,7 @@
 #include "ui/widgets/filter_map/filter_map_widget.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSettings>
 #include <QToolButton>
 
@@ -44,6 +45,15 @@ FilterMapWidget::FilterMapWidget(std::shared_ptr<const OrvDeviceDsp> device,
   fold_->setChecked(folded_);
   applyFold();
   refresh();
+}
+
+void FilterMapWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) {
+    canvas_->setAccessibleName(QString::fromStdString(t().filtermap()));
+    applyFold();
+    refresh();
+  }
+  QWidget::changeEvent(event);
 }
 
 void FilterMapWidget::refresh() {

@@ -42,6 +42,8 @@ class FilterMapWidget final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // A new language: the map's names and the fold button's texts follow.
+  void changeEvent(QEvent* event) override;
 
  private:
   void applyFold();
