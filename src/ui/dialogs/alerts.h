@@ -2,6 +2,7 @@
 // The alert dialogs of the device screens. Each is shown over the window of `context` and
 // answers through its callback once closed; none blocks the event loop.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "flows/unsaved_edits_guard.h"
@@ -41,5 +42,13 @@ OverlayDialog* showCopyAlert(QWidget* context, const QString& text, const QStrin
 // A confirmation: title, then "OK" and a green check mark; closed by its button.
 OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QString& buttonText,
                                 std::function<void()> closed = {});
+
+// A list of differences: the title, a note under it (none when empty), one line per difference
+// (selectable, the card scrolls when they are many), then `cancelText` on the left and, when not
+// empty, `acceptText` on the right. `answer` gets true for accept; Cancel, Escape or a tap
+// outside answer false. Cancel has the focus.
+OverlayDialog* showDifferencesAlert(QWidget* context, const QString& title, const QString& note,
+                                    const QStringList& lines, const QString& cancelText,
+                                    const QString& acceptText, std::function<void(bool)> answer);
 
 }  // namespace ixa::ui

@@ -64,6 +64,13 @@ std::vector<DialogKind> dialogKinds() {
        }},
       {"password pad",
        [](QWidget* c, const QString& s) { return PasswordReqWidget::open(c, s, 3, {}); }},
+      {"differences (forty lines)",
+       [q](QWidget* c, const QString& s) {
+         QStringList lines;
+         for (int i = 0; i < 40; ++i) lines << s;
+         return showDifferencesAlert(c, q(t().preview_title()), s, lines, q(t().preview_cancel()),
+                                     q(t().preview_write()), {});
+       }},
       {"wait alert",
        [](QWidget* c, const QString& s) {
          return WaitAlert::open(c, {s, s, true, Qt::white, Qt::black, QStringLiteral("none")}, {});
