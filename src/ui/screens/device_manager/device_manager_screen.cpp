@@ -314,7 +314,11 @@ void DeviceManagerScreen::leave(std::function<void()> proceed) {
   guardUnsavedEdits("Leaving the device", std::move(proceed));
 }
 
-bool DeviceManagerScreen::hasUnsavedEdits() const { return !history_->isClean(); }
+bool DeviceManagerScreen::hasUnsavedEdits() const {
+  // The window's mark (the "*" of the title) follows the history (updateUnsavedMark).
+  const QWidget* top = window();
+  return top != nullptr && top != this ? top->isWindowModified() : !history_->isClean();
+}
 
 void DeviceManagerScreen::updateUnsavedMark() {
   QWidget* top = window();
@@ -322,7 +326,7 @@ void DeviceManagerScreen::updateUnsavedMark() {
   // Qt puts the mark where the title holds "[*]".
   if (!top->windowTitle().contains(QStringLiteral("[*]")))
     top->setWindowTitle(top->windowTitle() + QStringLiteral("[*]"));
-  top->setWindowModified(hasUnsavedEdits());
+  top->setWindowModified(!history_->isClean());
 }
 
 bool DeviceManagerScreen::editable() const {
