@@ -68,6 +68,16 @@
   X(preview_cancel)           \
   X(diff_userpsw)             \
   X(diff_globalpsw)           \
+  X(undo)                     \
+  X(redo)                     \
+  X(compare_file)             \
+  X(compare_title)            \
+  X(compare_same)             \
+  X(compare_outlines)         \
+  X(plan_filters)             \
+  X(plan_step)                \
+  X(plan_apply)               \
+  X(plan_hint)                \
   X(areyousure)               \
   X(yes)                      \
   X(no)                       \

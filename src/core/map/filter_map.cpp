@@ -357,4 +357,31 @@ FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
   return map;
 }
 
+std::vector<FilterMapOutline> filterMapOutlines(const FilterMap& shown, const FilterMap& other) {
+  const auto laneOf = [&](const FilterMapLane& lane) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < shown.lanes.size(); ++i) {
+      if (shown.lanes[i].kind == lane.kind && shown.lanes[i].inputId == lane.inputId) return i;
+    }
+    return std::nullopt;
+  };
+  const auto columnOf = [&](std::size_t column) -> std::optional<std::size_t> {
+    if (column >= other.columns.size()) return std::nullopt;
+    const std::string& label = other.columns[column].label;
+    for (std::size_t i = 0; i < shown.columns.size(); ++i) {
+      if (shown.columns[i].label == label) return i;
+    }
+    return std::nullopt;
+  };
+  std::vector<FilterMapOutline> outlines;
+  for (const FilterMapBar& bar : other.bars) {
+    if (bar.lane >= other.lanes.size()) continue;
+    const auto lane = laneOf(other.lanes[bar.lane]);
+    const auto first = columnOf(bar.firstColumn);
+    const auto last = columnOf(bar.lastColumn);
+    if (!lane || !first || !last || *first > *last) continue;
+    outlines.push_back({*lane, *first, *last, bar.number});
+  }
+  return outlines;
+}
+
 }  // namespace ixa

@@ -107,6 +107,21 @@ struct FilterMap {
   bool operator==(const FilterMap&) const = default;
 };
 
+// A filter of another configuration drawn as an outline over a map (a file compared with the
+// shown configuration), in the map's own lanes and columns.
+struct FilterMapOutline {
+  std::size_t lane = 0;
+  std::size_t firstColumn = 0;  // inclusive
+  std::size_t lastColumn = 0;
+  std::string number;  // "#3"
+
+  bool operator==(const FilterMapOutline&) const = default;
+};
+
+// The bars of `other` placed over `shown`: a lane is matched by its kind and input, a column by
+// its channel label. A bar whose lane or channels `shown` lacks (another plan) is left out.
+std::vector<FilterMapOutline> filterMapOutlines(const FilterMap& shown, const FilterMap& other);
+
 // The map of `device` on `plan` (the device's current plan; nullptr: none available), in the
 // current language. Never throws for model values outside the plan: channels are limited to the
 // axis, unknown inputs are named "?".

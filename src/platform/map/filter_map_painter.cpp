@@ -147,6 +147,7 @@ void FilterMapPainter::paint(QPainter& p, const FilterMapPaintOptions& options) 
     paintBands(p);
     paintLanes(p);
     paintBars(p, options);
+    paintOutlines(p, options.outlines);
     paintLabels(p);
   }
   paintMessage(p);
@@ -317,6 +318,21 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(colours::kFocus, 2));
     p.drawRoundedRect(barRect(*options.focusedBar).adjusted(-2.5, -2, 2.5, 2), 4, 4);
+  }
+}
+
+void FilterMapPainter::paintOutlines(QPainter& p,
+                                     const std::vector<FilterMapOutline>& outlines) const {
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(colours::kText, 1.5, Qt::DashLine));
+  for (const FilterMapOutline& outline : outlines) {
+    if (outline.lane >= map_.lanes.size() || outline.lastColumn >= map_.columns.size()) continue;
+    const QRectF lane = laneRect(outline.lane);
+    const qreal left = x(map_.columns[outline.firstColumn].x0);
+    const qreal right = x(map_.columns[outline.lastColumn].x1);
+    const qreal inset = std::clamp(laneHeight_ * 0.06, 0.5, 2.0);
+    p.drawRoundedRect(QRectF(left, lane.top() + inset, right - left, lane.height() - 2 * inset), 3,
+                      3);
   }
 }
 

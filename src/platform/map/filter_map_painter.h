@@ -37,6 +37,8 @@ struct FilterMapPaintOptions {
   std::optional<std::size_t> focusedBar;  // drawn with a focus ring
   std::optional<std::size_t> hoveredBar;  // drawn a little darker
   QColor background = Qt::white;
+  // Another configuration's filters, drawn as dashed outlines over the bars.
+  std::vector<FilterMapOutline> outlines;
 };
 
 class FilterMapPainter {
@@ -69,6 +71,7 @@ class FilterMapPainter {
   void paintLanes(QPainter& p) const;
   void paintBars(QPainter& p, const FilterMapPaintOptions& options) const;
   void paintLabels(QPainter& p) const;
+  void paintOutlines(QPainter& p, const std::vector<FilterMapOutline>& outlines) const;
   void paintMessage(QPainter& p) const;
 
   const FilterMap& map_;

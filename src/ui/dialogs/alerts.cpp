@@ -252,4 +252,53 @@ OverlayDialog* showChoiceAlert(QWidget* context, const QString& title, const QSt
   return dialog;
 }
 
+OverlayDialog* showDifferencesAlert(QWidget* context, const QString& title, const QString& note,
+                                    const QStringList& lines, const QString& cancelText,
+                                    const QString& acceptText, std::function<void(bool)> answer) {
+  auto* dialog = new OverlayDialog(context, OverlayDialog::Barrier::Dismiss);
+  dialog->setObjectName("differencesAlert");
+  dialog->content()->addWidget(centredText(title, 1.5, dialog->card(), true));
+  if (!note.isEmpty()) {
+    QLabel* shownNote = centredText(note, 1.0, dialog->card());
+    shownNote->setObjectName("differencesNote");
+    dialog->content()->addWidget(shownNote);
+  }
+  // One label per line: each wraps on its own and a screen reader reads them one by one.
+  auto* list = new QWidget(dialog->card());
+  list->setObjectName("differencesList");
+  auto* column = new QVBoxLayout(list);
+  column->setContentsMargins(8, 4, 8, 4);
+  column->setSpacing(4);
+  for (const QString& line : lines) {
+    auto* label = new QLabel(line, list);
+    label->setObjectName("differenceLine");
+    label->setWordWrap(true);
+    label->setFont(scaledFont(1.05));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(label);
+  }
+  dialog->content()->addWidget(list);
+  auto* row = new QHBoxLayout;
+  auto* cancel = textButton(cancelText, dialog->card());
+  cancel->setObjectName("cancelButton");
+  row->addWidget(cancel);
+  row->addStretch();
+  if (!acceptText.isEmpty()) {
+    auto* accept = raisedButton(acceptText, 1.1, dialog->card());
+    accept->setObjectName("acceptButton");
+    row->addWidget(accept);
+    QObject::connect(accept, &QPushButton::clicked, dialog, [dialog] { dialog->finish(1); });
+  }
+  dialog->content()->addLayout(row);
+  dialog->setEscapeResult(0);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->finish(0); });
+  QObject::connect(dialog, &OverlayDialog::finished, dialog,
+                   [answer = std::move(answer)](int result) {
+                     if (answer) answer(result == 1);
+                   });
+  dialog->open();
+  cancel->setFocus();
+  return dialog;
+}
+
 }  // namespace ixa::ui

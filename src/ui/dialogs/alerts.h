@@ -49,4 +49,12 @@ OverlayDialog* showGeneralAlert(QWidget* context, const QString& title, const QS
 OverlayDialog* showChoiceAlert(QWidget* context, const QString& title, const QStringList& choices,
                                const QString& cancelText, std::function<void(int)> answer);
 
+// A list of differences: the title, a note under it (none when empty), one line per difference
+// (selectable, the card scrolls when they are many), then `cancelText` on the left and, when not
+// empty, `acceptText` on the right. `answer` gets true for accept; Cancel, Escape or a tap
+// outside answer false. Cancel has the focus.
+OverlayDialog* showDifferencesAlert(QWidget* context, const QString& title, const QString& note,
+                                    const QStringList& lines, const QString& cancelText,
+                                    const QString& acceptText, std::function<void(bool)> answer);
+
 }  // namespace ixa::ui

@@ -351,5 +351,28 @@ TEST(FilterMapFocus, ReadingOrderSkipsOutputBarsAndTheDabFunction) {
   EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 0}));
 }
 
+TEST(FilterMapOutlines, AnotherConfigurationsFiltersLieOnTheShownLanesAndChannels) {
+  const English english;
+  const QuietLog quiet;
+  auto shown = usbModel();
+  put(*shown, 0, 1, static_cast<std::int64_t>(uhf(32)), static_cast<std::int64_t>(uhf(32)));
+  auto other = usbModel();
+  put(*other, 0, 1, static_cast<std::int64_t>(uhf(40)), static_cast<std::int64_t>(uhf(40)), 2);
+  // Converting: its output bar has no lane on the shown map, which converts nothing.
+  put(*other, 3, 0, static_cast<std::int64_t>(uhf(30)), static_cast<std::int64_t>(uhf(45)));
+  const FilterMap shownMap = buildFilterMap(*shown, currentPlan(*shown));
+  const FilterMap otherMap = buildFilterMap(*other, currentPlan(*other));
+  ASSERT_EQ(shownMap.lanes[0].name, "VHF/UHF");
+  ASSERT_EQ(shownMap.lanes[1].name, "UHF");
+
+  EXPECT_EQ(filterMapOutlines(shownMap, otherMap),
+            (std::vector<FilterMapOutline>{{1, uhf(40), uhf(42), "#1"}, {0, uhf(30), uhf(30), "#4"}}));
+  EXPECT_TRUE(filterMapOutlines(shownMap, buildFilterMap(*shown, nullptr)).empty());
+  // The other way round: the shown configuration's one filter over the file's map.
+  const auto back = filterMapOutlines(otherMap, shownMap);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].firstColumn, uhf(32));
+}
+
 }  // namespace
 }  // namespace ixa

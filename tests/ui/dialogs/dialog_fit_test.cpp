@@ -69,6 +69,13 @@ std::vector<DialogKind> dialogKinds() {
        [](QWidget* c, const QString& s) {
          return showAbout(c, aboutContent(s.toStdString(), {"1.0.0", "6.4.2", "1.0.26", ""}));
        }},
+      {"differences (forty lines)",
+       [q](QWidget* c, const QString& s) {
+         QStringList lines;
+         for (int i = 0; i < 40; ++i) lines << s;
+         return showDifferencesAlert(c, q(t().preview_title()), s, lines, q(t().preview_cancel()),
+                                     q(t().preview_write()), {});
+       }},
       {"wait alert",
        [](QWidget* c, const QString& s) {
          return WaitAlert::open(c, {s, s, true, Qt::white, Qt::black, QStringLiteral("none")}, {});

@@ -313,6 +313,9 @@ TEST_F(DeviceManagerScreenTest, ReadWriteAndPasswordOnlyLogForNow) {
     click(screen, name);
     EXPECT_TRUE(log.contains(
         std::string("_DeviceManagerScreen.bottomNavigationBar -> clicked on ") + name));
+    // WRITE first shows its preview; Cancel sends nothing.
+    if (auto* preview = findVisible<OverlayDialog>(app.get(), "differencesAlert"))
+      QTest::mouseClick(preview->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
   }
 }
 

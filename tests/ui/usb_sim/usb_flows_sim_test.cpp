@@ -14,7 +14,9 @@
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_hotplug_notifier.h"
 #include "platform/usb_sim/simulated_programmer.h"
+#include "ui/dialogs/overlay_dialog.h"
 #include "ui/dialogs/password_req_widget.h"
+#include "ui/screens/device_editor/detail_page.h"
 #include "ui/screens/device_editor/device_dsp_manager.h"
 #include "ui/screens/device_editor/device_editor_body.h"
 #include "ui/screens/device_manager/device_flows_by_kind.h"
@@ -22,6 +24,7 @@
 #include "ui/screens/device_manager/usb_device_flows_binding.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/busy_indicator.h"
+#include "ui/widgets/dsp_widgets/summary_dsp_widgets.h"
 #include "usb/usb_utils.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
@@ -114,6 +117,27 @@ class UsbFlowsSimTest : public testing::Test {
   }
 
   void press(BottomBarAction action) { screen->action(action)->trigger(); }
+
+  // The write preview WRITE shows first, once it is open.
+  OverlayDialog* preview() {
+    OverlayDialog* dialog = nullptr;
+    EXPECT_TRUE(processUntil(
+        [&] { return (dialog = findVisible<OverlayDialog>(app.get(), "differencesAlert")); }))
+        << "no write preview";
+    return dialog;
+  }
+  static QStringList linesOf(OverlayDialog* dialog) {
+    QStringList lines;
+    for (QLabel* line : dialog->findChildren<QLabel*>("differenceLine")) lines << line->text();
+    return lines;
+  }
+  // WRITE, gone on with from its preview.
+  void write() {
+    press(BottomBarAction::Write);
+    OverlayDialog* dialog = preview();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+  }
 
   PasswordReqWidget* pad() { return findVisible<PasswordReqWidget>(app.get()); }
 
@@ -230,7 +254,7 @@ TEST_F(UsbFlowsSimTest, EditThenWritePutsTheEncodedImageIntoTheProgrammerAndShow
   edited->info.serial = 1207;
   edited->inputs.at(1).att.value = 10;
 
-  press(BottomBarAction::Write);
+  write();
   answerPad("123");
   EXPECT_EQ(waitForEnd(), UsbFlowOutcome::Finished);
 
@@ -245,7 +269,7 @@ TEST_F(UsbFlowsSimTest, WriteWithoutTheFinalAcknowledgementShowsTheRedToastAndKe
   const auto edited = screen->shownModel();
   edited->inputs.at(1).att.value = 10;
 
-  press(BottomBarAction::Write);
+  write();
   EXPECT_TRUE(processUntil([&] { return flows->busyIndicator()->text() == "WRITING DEVICE"; }));
   EXPECT_EQ(waitForEnd(), UsbFlowOutcome::WriteFailed);
 
@@ -367,7 +391,7 @@ TEST_F(UsbFlowsSimTest, TheWindowKeepsWorkingDuringASlowReadAndASecondReadIsIgno
 TEST_F(UsbFlowsSimTest, LeavingTheScreenWhileThePadAsksTakesThePadAwayAndWritesNothing) {
   open({.userPassword = 123}, {}, false, /*pushed=*/true);
   const auto memory = programmer->memory();
-  press(BottomBarAction::Write);
+  write();
   ASSERT_TRUE(processUntil([&] { return pad() != nullptr; }));
   QPointer<PasswordReqWidget> leftPad = pad();
 
@@ -375,6 +399,64 @@ TEST_F(UsbFlowsSimTest, LeavingTheScreenWhileThePadAsksTakesThePadAwayAndWritesN
   EXPECT_TRUE(processUntil([&] { return leftPad == nullptr; }));
   QTest::qWait(200);
   EXPECT_EQ(programmer->memory(), memory);
+}
+
+TEST_F(UsbFlowsSimTest, WriteFirstPreviewsItsChangesAgainstWhatWasReadAndCancelSendsNothing) {
+  withEditor = true;
+  open({.userPassword = 0, .uhfAttenuation = 4});
+  const auto cancel = [&](OverlayDialog* dialog) {
+    const auto memory = programmer->memory();
+    const std::size_t sent = programmer->received().size();
+    QTest::mouseClick(dialog->findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
+    QTest::qWait(200);
+    EXPECT_TRUE(finished->isEmpty()) << "a cancelled write started a flow";
+    EXPECT_EQ(programmer->received().size(), sent);
+    EXPECT_EQ(programmer->memory(), memory);
+  };
+
+  // Not read since the screen opened: unknown, and still both buttons.
+  press(BottomBarAction::Write);
+  OverlayDialog* unknown = preview();
+  ASSERT_NE(unknown, nullptr);
+  EXPECT_EQ(linesOf(unknown), QStringList{"The device's current content is unknown: read it first "
+                                          "to see the changes"});
+  ASSERT_NE(unknown->findChild<QPushButton*>("acceptButton"), nullptr);
+  cancel(unknown);
+
+  const auto opened = screen->shownModel();
+  press(BottomBarAction::Read);
+  ASSERT_EQ(waitForEnd(), UsbFlowOutcome::Finished);
+  ASSERT_TRUE(processUntil([&] {
+    return screen->shownModel() != opened && qobject_cast<DeviceDspManager*>(screen->body());
+  }));
+
+  // One edit with the keys: OUT 1's slope one step down.
+  auto* frame = qobject_cast<DeviceDspManager*>(screen->body());
+  for (auto* panel : frame->findChildren<OutputDspWidget*>()) {
+    if (panel->shown().title == "OUT 1") QTest::mouseClick(panel, Qt::LeftButton);
+  }
+  auto* slider = app->navigator().top()->findChild<QWidget*>("slopeCard")->findChild<SettingSlider*>();
+  ASSERT_NE(slider, nullptr);
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_Right);
+  QTest::mouseClick(app->navigator().top()->findChild<QPushButton*>("confirmButton"), Qt::LeftButton);
+  ASSERT_TRUE(processUntil([&] { return app->navigator().top() == screen; }));
+
+  press(BottomBarAction::Write);
+  OverlayDialog* changes = preview();
+  ASSERT_NE(changes, nullptr);
+  EXPECT_EQ(linesOf(changes), QStringList{"OUT 1 SLOPE: 0dB → -1dB"});
+  cancel(changes);
+
+  // Written, the device holds the shown configuration.
+  write();
+  ASSERT_EQ(waitForEnd(), UsbFlowOutcome::Finished);
+  QTest::qWait(100);
+  press(BottomBarAction::Write);
+  OverlayDialog* same = preview();
+  ASSERT_NE(same, nullptr);
+  EXPECT_EQ(linesOf(same), QStringList{"The device already holds this configuration"});
+  cancel(same);
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "device_manager/bloc_device_manager.h"
 #include "editor/dsp_panels.h"
 #include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
@@ -73,8 +74,7 @@ QString groupShortcutText(int number) {
 DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
                                    std::shared_ptr<const Channel_Plans> plans,
                                    std::shared_ptr<const CFG_versions> cfgVersions,
-                                   CustomDefaults customValues, Page& host, DeviceManagerBloc* bloc,
-                                   QWidget* parent)
+                                   CustomDefaults customValues, Page& host, QWidget* parent)
     : QWidget(parent),
       device_(std::move(device)),
       plans_(std::move(plans)),
@@ -85,7 +85,6 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
       shownLocale_(LocaleSettings::currentLocale()) {
   setObjectName("deviceDspManager");
   logInfo("cfgversions: " + std::to_string(cfgVersions_ ? cfgVersions_->versions.size() : 0), kTag);
-  unsaved_.markClean(*device_);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -116,21 +115,9 @@ DeviceDspManager::DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device,
     addAction(jump);
   }
   build();
-
-  if (bloc != nullptr) {
-    // The screen destroys its bloc before its body, so the listener stays registered and is
-    // cut off through the token instead of being removed here.
-    std::weak_ptr<int> alive = alive_;
-    bloc->listenNotices([this, alive](const DeviceManagerNotice& notice) {
-      if (alive.expired()) return;
-      if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) markClean();
-    });
-  }
 }
 
-DeviceDspManager::~DeviceDspManager() {
-  if (window_) window_->setWindowModified(false);
-}
+DeviceDspManager::~DeviceDspManager() = default;
 
 void DeviceDspManager::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange &&
@@ -176,6 +163,20 @@ void DeviceDspManager::build() {
       headers_.push_back(header);
       headerGroups_.push_back(groupNumber(entry.panel));
       header->setToolTip(groupShortcutText(headerGroups_.back()));
+      // The Filters header offers the planner (the screen's own action).
+      if (headerGroups_.back() == 5) {
+        if (QAction* plan = host_.commandAction(MenuCommand::PlanFilters)) {
+          auto* button = new QToolButton(header);
+          button->setObjectName("planFiltersButton");
+          button->setDefaultAction(plan);
+          button->setAutoRaise(true);
+          button->setFont(scaledFont(0.9, true));
+          auto* row = new QHBoxLayout(header);
+          row->setContentsMargins(0, 0, 6, 0);
+          row->addStretch(1);
+          row->addWidget(button);
+        }
+      }
       listLayout_->addWidget(header);
     }
     const std::size_t position = entry.position;
@@ -309,16 +310,20 @@ void DeviceDspManager::resizeEvent(QResizeEvent* event) {
 void DeviceDspManager::openInput(std::size_t position) {
   if (!state_.hasPlan() || position >= device_->inputs.size()) return;
   QPointer<DeviceDspManager> self(this);
+  auto before = std::make_shared<const OrvDeviceDsp>(*device_);
+  auto name = std::make_shared<std::string>();
   auto* screen = new InputDetailScreen(
       device_->inputs.at(position), *device_, state_.currentPlan(), state_.lookUpTable(),
       host_.args(), host_.navigator(),
-      [self, position](const std::optional<Input>& result, std::optional<bool> dabBefore) {
+      [self, position, before, name](const std::optional<Input>& result,
+                                     std::optional<bool> dabBefore) {
         if (!self) return;
         applyInputResult(*self->device_, position, dabBefore, result, self->state_.currentPlan());
         // Filters may have been added even when the editor was left with the back arrow.
         self->refreshSlotsList();
-        self->updateUnsavedMark();
+        self->reportEdit(*name, *before);
       });
+  *name = screen->editor().title();
   screen->holdModel(device_);
   host_.navigator().pushPage(screen);
 }
@@ -326,34 +331,39 @@ void DeviceDspManager::openInput(std::size_t position) {
 void DeviceDspManager::openOutput(std::size_t position) {
   if (position >= device_->outputs.size()) return;
   QPointer<DeviceDspManager> self(this);
-  auto* screen =
-      new OutputDetailScreen(device_->outputs.at(position), host_.args(), host_.navigator(),
-                             [self, position](const std::optional<Output>& result) {
-                               if (!self) return;
-                               if (applyOutputResult(self->device_->outputs.at(position), result)) {
-                                 for (auto* panel : self->findChildren<OutputDspWidget*>()) {
-                                   if (panel->property("position").toULongLong() == position)
-                                     panel->refresh();
-                                 }
-                               }
-                               self->updateUnsavedMark();
-                             });
+  auto before = std::make_shared<const OrvDeviceDsp>(*device_);
+  auto name = std::make_shared<std::string>();
+  auto* screen = new OutputDetailScreen(
+      device_->outputs.at(position), host_.args(), host_.navigator(),
+      [self, position, before, name](const std::optional<Output>& result) {
+        if (!self) return;
+        if (applyOutputResult(self->device_->outputs.at(position), result)) {
+          for (auto* panel : self->findChildren<OutputDspWidget*>()) {
+            if (panel->property("position").toULongLong() == position) panel->refresh();
+          }
+        }
+        self->reportEdit(*name, *before);
+      });
+  *name = screen->editor().title();
   screen->holdModel(device_);
   host_.navigator().pushPage(screen);
 }
 
 void DeviceDspManager::openExtras() {
   QPointer<DeviceDspManager> self(this);
+  auto before = std::make_shared<const OrvDeviceDsp>(*device_);
+  auto name = std::make_shared<std::string>();
   auto* screen = new ExtrasDetailScreen(
       device_->extras, *device_, state_.dabFlags(), host_.args(), host_.navigator(),
-      [self](const std::optional<ExtraDialogResult>& result, bool dabBefore) {
+      [self, before, name](const std::optional<ExtraDialogResult>& result, bool dabBefore) {
         if (!self) return;
         if (applyExtrasResult(*self->device_, self->state_.dabFlags(), dabBefore, result)) {
           for (auto* panel : self->findChildren<ExtrasDspWidget*>()) panel->refresh();
           self->map_->refresh();  // the plan and the LTE choice show on the map
         }
-        self->updateUnsavedMark();
+        self->reportEdit(*name, *before);
       });
+  *name = screen->editor().title();
   screen->holdModel(device_);
   host_.navigator().pushPage(screen);
 }
@@ -362,14 +372,17 @@ void DeviceDspManager::openSlot(std::int64_t id) {
   const auto position = slotPositionById(*device_, id);
   if (!state_.hasPlan() || !position) return;
   QPointer<DeviceDspManager> self(this);
-  auto* screen = new SlotDetailScreen(device_->slots.at(*position), *device_, state_.currentPlan(),
-                                      state_.lookUpTable(), host_.args(), host_.navigator(),
-                                      [self, position](const std::optional<Slot>& result) {
-                                        if (!self) return;
-                                        if (applySlotResult(*self->device_, *position, result))
-                                          self->refreshSlotsList();
-                                        self->updateUnsavedMark();
-                                      });
+  auto before = std::make_shared<const OrvDeviceDsp>(*device_);
+  auto name = std::make_shared<std::string>();
+  auto* screen = new SlotDetailScreen(
+      device_->slots.at(*position), *device_, state_.currentPlan(), state_.lookUpTable(),
+      host_.args(), host_.navigator(),
+      [self, position, before, name](const std::optional<Slot>& result) {
+        if (!self) return;
+        if (applySlotResult(*self->device_, *position, result)) self->refreshSlotsList();
+        self->reportEdit(*name, *before);
+      });
+  *name = screen->editor().title();
   screen->holdModel(device_);
   host_.navigator().pushPage(screen);
 }
@@ -398,26 +411,13 @@ bool DeviceDspManager::open(const EditorTarget& target) {
   return false;
 }
 
-void DeviceDspManager::markClean() {
-  unsaved_.markClean(*device_);
-  updateUnsavedMark();
+void DeviceDspManager::reportEdit(const std::string& name, const OrvDeviceDsp& before) const {
+  if (editListener_) editListener_(name, before);
 }
-
-bool DeviceDspManager::hasUnsavedChanges() const { return unsaved_.hasChanges(*device_); }
 
 void DeviceDspManager::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!window_) window_ = window();
-  updateUnsavedMark();
   updatePinnedHeader();
-}
-
-void DeviceDspManager::updateUnsavedMark() {
-  if (!window_) return;
-  // Qt puts the mark where the title holds "[*]".
-  if (!window_->windowTitle().contains(QStringLiteral("[*]")))
-    window_->setWindowTitle(window_->windowTitle() + QStringLiteral("[*]"));
-  window_->setWindowModified(hasUnsavedChanges());
 }
 
 }  // namespace ixa::ui

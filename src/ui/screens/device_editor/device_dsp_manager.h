@@ -9,12 +9,15 @@
 // (return from a detail screen) and, through restoreScroll, when a new frame replaces it
 // (READ, WRITE, LOAD, RESET).
 //
-// The frame also keeps the unsaved-changes mark: the window title shows it while the model
-// differs from the state of the last load, read or save (the device manager screen asks before
-// anything replaces such a model or closes the window).
+// Each detail screen's result is told to the edit listener as one change of the model, named
+// after the screen ("Filter 3", "OUT 1"), with the model as it stood when the screen opened (a
+// detail screen may change the model before its CONFIRM: a filter added from an input). The
+// device manager screen keeps these changes as undo steps and the unsaved mark with them.
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/device_dsp_manager_state.h"
@@ -29,7 +32,6 @@ class QVBoxLayout;
 
 namespace ixa {
 class CFG_versions;
-class DeviceManagerBloc;
 }  // namespace ixa
 
 namespace ixa::ui {
@@ -41,11 +43,10 @@ class SummaryDspWidget;
 class DeviceDspManager final : public QWidget {
   Q_OBJECT
  public:
-  // `host` is the page the frame sits on (its navigator shows the detail screens); `bloc`, when
-  // given, tells of saved files.
+  // `host` is the page the frame sits on (its navigator shows the detail screens).
   DeviceDspManager(std::shared_ptr<OrvDeviceDsp> device, std::shared_ptr<const Channel_Plans> plans,
                    std::shared_ptr<const CFG_versions> cfgVersions, CustomDefaults customValues,
-                   Page& host, DeviceManagerBloc* bloc = nullptr, QWidget* parent = nullptr);
+                   Page& host, QWidget* parent = nullptr);
   ~DeviceDspManager() override;
 
   // Rebuilds the whole frame from the model.
@@ -71,9 +72,9 @@ class DeviceDspManager final : public QWidget {
   // Opens the detail screen named on the command line; false when the model has no such record.
   bool open(const EditorTarget& target);
 
-  // The model as it stands is the saved state (after a write to the device, for instance).
-  void markClean();
-  bool hasUnsavedChanges() const;
+  // Called after each detail screen that changed the model: its name and the model before it.
+  using EditListener = std::function<void(const std::string& name, const OrvDeviceDsp& before)>;
+  void setEditListener(EditListener listener) { editListener_ = std::move(listener); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -84,18 +85,17 @@ class DeviceDspManager final : public QWidget {
  private:
   void build();
   void updatePinnedHeader();
-  void updateUnsavedMark();
   void applyPendingScroll();
+  // Tells the edit listener of the change `name` when the model is no longer `before`.
+  void reportEdit(const std::string& name, const OrvDeviceDsp& before) const;
 
   std::shared_ptr<OrvDeviceDsp> device_;
   std::shared_ptr<const Channel_Plans> plans_;
   std::shared_ptr<const CFG_versions> cfgVersions_;
   CustomDefaults customValues_;
   Page& host_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   DeviceDspManagerState state_;
-  UnsavedChanges unsaved_;
-  QPointer<QWidget> window_;
+  EditListener editListener_;
 
   FilterMapWidget* map_ = nullptr;
   QScrollArea* scroller_ = nullptr;

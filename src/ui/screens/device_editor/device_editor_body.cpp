@@ -2,6 +2,7 @@
 
 #include "ui/screens/device_editor/device_dsp_manager.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/widgets/filter_map/filter_map_widget.h"
 
 namespace ixa::ui {
 
@@ -23,10 +24,18 @@ std::function<QWidget*(DeviceManagerScreen&, const DeviceManagerStateLoaded&)> d
     const DeviceDspManager* previous = shownFrame(screen);
     const int scrolled = previous != nullptr ? previous->scrollPosition() : 0;
     auto* frame = new DeviceDspManager(loaded.device, loaded.channelPlans, loaded.cfgVersions,
-                                       screen.flavor(), screen, &screen.deviceManagerBloc());
+                                       screen.flavor(), screen);
     if (scrolled > 0) frame->restoreScroll(scrolled);
-    QObject::connect(&screen, &DeviceManagerScreen::modelStored, frame,
-                     &DeviceDspManager::markClean);
+    // Each detail screen's change is one undo step; undo and redo redraw the frame.
+    frame->setEditListener([&screen](const std::string& name, const OrvDeviceDsp& before) {
+      screen.recordEdit(name, before);
+    });
+    QObject::connect(&screen, &DeviceManagerScreen::modelReplaced, frame,
+                     &DeviceDspManager::refreshSlotsList);
+    FilterMapWidget* map = frame->filterMap();
+    map->setCompared(screen.comparedModel());
+    QObject::connect(&screen, &DeviceManagerScreen::comparedModelChanged, map,
+                     &FilterMapWidget::setCompared);
     return frame;
   };
 }

@@ -11,7 +11,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <ctime>
+#include <filesystem>
 #include <utility>
+
+#include "codec/device_plan.h"
+#include "diff/config_diff.h"
 
 #include "i18n/strings.h"
 #include "navigation/menu_bar_model.h"
@@ -24,6 +28,8 @@
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/report_fields_dialog.h"
 #include "ui/navigation/navigator.h"
+#include "ui/screens/device_manager/config_history.h"
+#include "ui/screens/plan_filters/plan_filters_page.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/expandable_fab.h"
 #include "ui/widgets/filter_map/filter_map_widget.h"
@@ -31,6 +37,8 @@
 #include "ui/widgets/title_bar.h"
 #include "ui/widgets/toast.h"
 #include "usb/usb_utils.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
 #include "utils/debug_console.h"
 
 namespace ixa::ui {
@@ -126,6 +134,12 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
                                      : std::make_unique<LogOnlyDeviceFlows>(*this);
   buildFab();
 
+  history_ = new ConfigHistory(
+      *this, [this](const OrvDeviceDsp& model) { showConfiguration(model); },
+      [this] { return editable(); });
+  connect(history_, &ConfigHistory::cleanChanged, this, [this] { updateUnsavedMark(); });
+  connect(this, &DeviceManagerScreen::modelStored, this, [this] { history_->markClean(); });
+
   bloc_ = std::make_unique<DeviceManagerBloc>(qtPoster(this), servicesOf(context(), flavor_));
   bloc_->listen([this](const DeviceManagerState& state) { onState(state); });
   bloc_->listenNotices([this](const DeviceManagerNotice& notice) { onNotice(notice); });
@@ -139,11 +153,28 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
   };
   hooks.save = [this](std::function<void(bool)> done) { saveThen(std::move(done)); };
   unsavedGuard_ = std::make_unique<UnsavedEditsGuard>(std::move(hooks));
+
+  compareAction_ = new QAction(QString::fromStdString(t().compare_file()), this);
+  compareAction_->setObjectName("compareWithFileAction");
+  compareAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(compareAction_);
+  connect(compareAction_, &QAction::triggered, this, [this] { compareWithFile(); });
+
+  planAction_ = new QAction(QString::fromStdString(t().plan_filters()), this);
+  planAction_->setObjectName("planFiltersAction");
+  planAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(planAction_);
+  connect(planAction_, &QAction::triggered, this, [this] { openPlanner(); });
 }
 
 DeviceManagerScreen::~DeviceManagerScreen() {
-  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  if (watchedWindow_) {
+    watchedWindow_->removeEventFilter(this);
+    // The history ends with the screen, and its mark with it.
+    watchedWindow_->setWindowModified(false);
+  }
   hotplug_.reset();
+  if (compareBloc_) compareBloc_->close();
   bloc_->close();
   nfcBloc_->close();
 }
@@ -368,6 +399,14 @@ QAction* DeviceManagerScreen::commandAction(MenuCommand command) const {
       return action(BottomBarAction::Password);
     case MenuCommand::Reset:
       return action(BottomBarAction::Reset);
+    case MenuCommand::Undo:
+      return history_->undoAction();
+    case MenuCommand::Redo:
+      return history_->redoAction();
+    case MenuCommand::CompareWithFile:
+      return compareAction_;
+    case MenuCommand::PlanFilters:
+      return planAction_;
     default: {
       const auto found = menuActions_.find(command);
       return found == menuActions_.end() ? nullptr : found->second;
@@ -401,6 +440,8 @@ void DeviceManagerScreen::dispatch(BottomBarAction action) {
       guardUnsavedEdits("READ", [this] { flows_->run(BottomBarAction::Read); });
       break;
     case BottomBarAction::Write:
+      previewWrite([this] { flows_->run(BottomBarAction::Write); });
+      break;
     case BottomBarAction::Password:
       flows_->run(action);
       break;
@@ -485,9 +526,154 @@ void DeviceManagerScreen::leave(std::function<void()> proceed) {
 }
 
 bool DeviceManagerScreen::hasUnsavedEdits() const {
-  // The editor keeps the window's modified mark (the "*" of the title) in step with the model.
+  // The window's mark (the "*" of the title) follows the history (updateUnsavedMark).
   const QWidget* top = window();
-  return top != nullptr && top->isWindowModified();
+  return top != nullptr && top != this ? top->isWindowModified() : !history_->isClean();
+}
+
+void DeviceManagerScreen::updateUnsavedMark() {
+  QWidget* top = window();
+  if (top == nullptr || top == this) return;
+  // Qt puts the mark where the title holds "[*]".
+  if (!top->windowTitle().contains(QStringLiteral("[*]")))
+    top->setWindowTitle(top->windowTitle() + QStringLiteral("[*]"));
+  top->setWindowModified(!history_->isClean());
+}
+
+bool DeviceManagerScreen::editable() const {
+  return shownModel_ && body_ != nullptr && body_->isEnabled() && navigator().top() == this;
+}
+
+void DeviceManagerScreen::recordEdit(const std::string& name, const OrvDeviceDsp& before) {
+  if (shownModel_) history_->record(name, before, *shownModel_);
+}
+
+void DeviceManagerScreen::showConfiguration(const OrvDeviceDsp& model) {
+  if (!shownModel_) return;
+  *shownModel_ = model;
+  Q_EMIT modelReplaced();
+}
+
+void DeviceManagerScreen::deviceHolds(std::vector<std::uint8_t> image, std::string stepName) {
+  deviceContent_.remember(image);
+  pendingLoad_ = PendingLoad{std::move(stepName), true};
+}
+
+void DeviceManagerScreen::previewWrite(std::function<void()> proceed) {
+  WritePreview preview;
+  try {
+    const cfg_version& version = cfgVersions_->requireVersion(shownModel_->cfgversion);
+    const Plan* plan = currentPlan(*shownModel_, channelPlans_.get());
+    if (plan == nullptr) throw std::runtime_error("the model selects no channel plan");
+    OrvDeviceDsp copy = *shownModel_;
+    const std::vector<std::uint8_t> image = copy.encodeImage(version, *plan);
+    preview = deviceContent_.preview(*shownModel_, image, version, channelPlans_);
+  } catch (const std::exception& e) {
+    // The write itself says what is wrong; the preview only cannot tell the changes.
+    logWarning(std::string("write preview: ") + e.what(), kTag);
+  }
+  QStringList lines;
+  for (const std::string& line : preview.lines()) lines << QString::fromStdString(line);
+  showDifferencesAlert(this, QString::fromStdString(WritePreview::title()), QString(), lines,
+                       QString::fromStdString(WritePreview::cancelText()),
+                       QString::fromStdString(WritePreview::writeText()),
+                       [self = QPointer<DeviceManagerScreen>(this), proceed](bool write) {
+                         if (!self) return;
+                         logInfo(write ? "write preview: WRITE" : "write preview: CANCEL", kTag);
+                         if (write) proceed();
+                       });
+}
+
+void DeviceManagerScreen::openPlanner() {
+  if (!editable() || !channelPlans_) return;
+  auto* page = new PlanFiltersPage(*shownModel_, channelPlans_, args(), navigator(),
+                                   [self = QPointer<DeviceManagerScreen>(this)](
+                                       const FilterPlan& plan) {
+                                     if (self) self->applyPlan(plan);
+                                   });
+  navigator().pushPage(page);
+}
+
+void DeviceManagerScreen::applyPlan(const FilterPlan& plan) {
+  if (!shownModel_) return;
+  const OrvDeviceDsp before = *shownModel_;
+  try {
+    if (!shownModel_->channelPlans) shownModel_->setChannelPlans(channelPlans_);
+    applyFilterPlan(*shownModel_, plan);
+  } catch (const std::exception& e) {
+    *shownModel_ = before;
+    showToast(this, QString::fromStdString(t().error() + ": " + e.what()), colors::kToastRed);
+    return;
+  }
+  Q_EMIT modelReplaced();
+  history_->record(t().plan_step(), before, *shownModel_);
+}
+
+void DeviceManagerScreen::compareWithFile() {
+  if (!shownModel_ || compared_) return;
+  if (!compareBloc_) {
+    // A second logic object over the same services: the file goes through LOAD's own checks
+    // and decoding, and the shown model is left alone.
+    compareBloc_ =
+        std::make_unique<DeviceManagerBloc>(qtPoster(this), servicesOf(context(), flavor_));
+    compareBloc_->listen([this](const DeviceManagerState& state) { onCompareState(state); });
+    compareBloc_->listenNotices([this](const DeviceManagerNotice& notice) {
+      if (notice.kind == DeviceManagerNotice::Kind::ConfigLoaded) {
+        comparedPath_ = notice.path;
+      } else if (notice.shown()) {
+        showToast(this, QString::fromStdString(notice.shownText()),
+                  notice.failed() ? colors::kToastRed : colors::kToastGreen);
+      }
+    });
+  }
+  comparedPath_.clear();
+  compareBloc_->add(LoadDeviceFileConfig{*shownModel_});
+}
+
+void DeviceManagerScreen::onCompareState(const DeviceManagerState& state) {
+  if (!shownModel_) return;
+  if (const auto* config = state.as<DeviceManagerStateConfigLoaded>()) {
+    compareBloc_->add(LoadDevice{shownModel_->deviceId, config->buffer, args()});
+  } else if (const auto* wrong = state.as<DeviceManagerStateWrongDevice>()) {
+    showToast(this, QString::fromStdString(wrong->message), colors::kToastRed);
+  } else if (const auto* error = state.as<DeviceManagerStateError>()) {
+    showToast(this, QString::fromStdString(t().error() + ": " + error->reason),
+              colors::kToastRed);
+  } else if (const auto* loaded = state.as<DeviceManagerStateLoaded>()) {
+    // Only a file the user chose is compared, not the description the load starts from.
+    if (!comparedPath_.empty() && loaded->device) showComparison(*loaded->device);
+  }
+}
+
+void DeviceManagerScreen::showComparison(const OrvDeviceDsp& loaded) {
+  // A saved file carries no releases (any device of the model takes it): nothing to compare.
+  OrvDeviceDsp fileModel = loaded;
+  fileModel.info.fw = shownModel_->info.fw;
+  fileModel.info.hw = shownModel_->info.hw;
+  std::vector<ConfigDifference> differences;
+  try {
+    differences = configDifferences(*shownModel_, fileModel, channelPlans_);
+  } catch (const std::exception& e) {
+    showToast(this, QString::fromStdString(t().error() + ": " + e.what()), colors::kToastRed);
+    return;
+  }
+  const Translations& text = t();
+  QStringList lines;
+  for (const std::string& line : differenceLines(differences)) lines << QString::fromStdString(line);
+  if (lines.isEmpty()) lines << QString::fromStdString(text.compare_same());
+  const QString note =
+      QStringLiteral("%1\n%2").arg(
+          QString::fromStdString(std::filesystem::path(comparedPath_).filename().string()),
+          QString::fromStdString(text.compare_outlines()));
+  compared_ = std::make_shared<const OrvDeviceDsp>(fileModel);
+  Q_EMIT comparedModelChanged(compared_);
+  showDifferencesAlert(this, QString::fromStdString(text.compare_title()), note, lines,
+                       QString::fromStdString(text.close()), QString(),
+                       [self = QPointer<DeviceManagerScreen>(this)](bool) {
+                         if (!self) return;
+                         self->compared_.reset();
+                         Q_EMIT self->comparedModelChanged(nullptr);
+                       });
 }
 
 void DeviceManagerScreen::guardUnsavedEdits(const std::string& what,
@@ -511,6 +697,7 @@ void DeviceManagerScreen::showEvent(QShowEvent* event) {
     watchedWindow_ = window();
     watchedWindow_->installEventFilter(this);
   }
+  updateUnsavedMark();
 }
 
 bool DeviceManagerScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -533,8 +720,10 @@ void DeviceManagerScreen::askReset() {
                   QString::fromStdString(text.areyousure()), QString::fromStdString(text.yes()),
                   QString::fromStdString(text.no()), AppIcon::Trash, [this](bool yes) {
                     logInfo(std::string("Result is: ") + (yes ? "true" : "false"), kTag);
-                    if (yes && shownModel_)
-                      bloc_->add(LoadDevice{shownModel_->deviceId, {}, args()});
+                    if (!yes || !shownModel_) return;
+                    // The description's values were neither saved nor read: not clean.
+                    pendingLoad_ = PendingLoad{t().reset(), false};
+                    bloc_->add(LoadDevice{shownModel_->deviceId, {}, args()});
                   });
 }
 
@@ -569,6 +758,7 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
       shownFile_ = file;
       Q_EMIT shownFileChanged();
     }
+    const std::shared_ptr<OrvDeviceDsp> previous = shownModel_;
     shownModel_ = loaded->device;
     channelPlans_ = loaded->channelPlans;
     cfgVersions_ = loaded->cfgVersions;
@@ -582,6 +772,13 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
                                        QString::fromStdString(toString(shownModel_->type)));
       setBody(centredText(summary, "deviceSummary"));
     }
+    // A load other than the first is a step (a read or a load of what was shown changes
+    // nothing, yet leaves the model clean).
+    const PendingLoad load = std::exchange(pendingLoad_, std::nullopt)
+                                 .value_or(PendingLoad{t().read(), true});
+    if (previous) history_->record(load.stepName, *previous, *shownModel_);
+    if (load.clean) history_->markClean();
+    updateUnsavedMark();
     settled_ = true;
     followFilterMap();
   }
@@ -617,6 +814,11 @@ void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
   const bool saveEnded = notice.kind == DeviceManagerNotice::Kind::ConfigSaved ||
                          notice.kind == DeviceManagerNotice::Kind::ConfigNotSaved ||
                          notice.kind == DeviceManagerNotice::Kind::ConfigSaveCancelled;
+  if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) history_->markClean();
+  if (notice.kind == DeviceManagerNotice::Kind::ConfigLoaded) {
+    pendingLoad_ = PendingLoad{
+        t().load() + " " + std::filesystem::path(notice.path).filename().string(), true};
+  }
   if (saveEnded && afterSave_) {
     // The editor (a later listener) clears its mark before what waited for the save goes on:
     // post it.

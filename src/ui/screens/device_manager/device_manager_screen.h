@@ -6,16 +6,25 @@
 // Seams for the rest of the program: the body comes from AppContext::makeDeviceBody, and every
 // bottom-bar and NFC action goes through dispatch(), which hands READ, WRITE, PSW and the NFC
 // actions to the DeviceFlows of AppContext::makeDeviceFlows.
+//
+// The screen keeps the undo history of the shown configuration (ConfigHistory, ending with the
+// screen) and the window's unsaved mark with it, and what the device holds as far as it knows
+// (DeviceContentTracker): WRITE first shows what it will change there, and Compare with file…
+// lists the differences from a saved file while the map outlines the file's filters.
 #include <QPointer>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "device_manager/bloc_device_manager.h"
+#include "diff/device_content_tracker.h"
 #include "device_manager_view/bottom_bar.h"
 #include "flows/unsaved_edits_guard.h"
 #include "nfc/bloc_nfc.h"
 #include "report/installation_report.h"
+#include "planner/filter_planner.h"
 #include "ui/navigation/page.h"
 #include "ui/screens/device_manager/device_flows.h"
 #include "ui/screens/usb_hotplug_follower.h"
@@ -27,6 +36,7 @@ class QVBoxLayout;
 
 namespace ixa::ui {
 
+class ConfigHistory;
 class ExpandableFab;
 class FilterMapWidget;
 
@@ -81,8 +91,26 @@ class DeviceManagerScreen final : public Page {
   // device, the description or a RESET.
   const QString& shownFile() const { return shownFile_; }
 
+  // The undo history of the shown configuration.
+  ConfigHistory& history() const { return *history_; }
+  // The shown model was changed in place by the step `name` (a detail screen, a plan); `before`
+  // is the model as it stood before.
+  void recordEdit(const std::string& name, const OrvDeviceDsp& before);
+  // Puts `model` in place of the shown model's values and redraws the body (undo, redo).
+  void showConfiguration(const OrvDeviceDsp& model);
+  // The device now holds `image` (read from it, or written and acknowledged); the load of that
+  // image which follows is the step `stepName` and leaves the model clean.
+  void deviceHolds(std::vector<std::uint8_t> image, std::string stepName);
+  const DeviceContentTracker& deviceContent() const { return deviceContent_; }
+  // The configuration of the file being compared while its difference list is open.
+  const std::shared_ptr<const OrvDeviceDsp>& comparedModel() const { return compared_; }
+
  Q_SIGNALS:
   void modelStored();
+  // The shown model's values were replaced in place: the body redraws from it.
+  void modelReplaced();
+  // The compared file's configuration (nothing: the comparison ended).
+  void comparedModelChanged(std::shared_ptr<const ixa::OrvDeviceDsp> model);
   // shownFile() changed.
   void shownFileChanged();
   // A configuration file was loaded or saved (for the recent files).
@@ -116,6 +144,17 @@ class DeviceManagerScreen final : public Page {
   // The filter map of the shown editor, when it has one.
   FilterMapWidget* filterMap() const;
   void followFilterMap();
+  void updateUnsavedMark();
+  // Whether the shown model may change now (no transfer or dialog uses it).
+  bool editable() const;
+  // WRITE's preview; `proceed` runs when the user goes on with the write.
+  void previewWrite(std::function<void()> proceed);
+  void compareWithFile();
+  // "Plan filters…": the planner page over the shown model; its plan is applied as one step.
+  void openPlanner();
+  void applyPlan(const FilterPlan& plan);
+  void onCompareState(const DeviceManagerState& state);
+  void showComparison(const OrvDeviceDsp& loaded);
   QWidget* centredText(const QString& text, const char* name);
   // SAVE for the unsaved-edits question: `done` learns whether the file was written.
   void saveThen(std::function<void(bool)> done);
@@ -151,6 +190,20 @@ class DeviceManagerScreen final : public Page {
   std::function<void(bool)> afterSave_;
   QPointer<QWidget> watchedWindow_;
   bool closeAllowed_ = false;
+
+  // What the next load of a model is: its step name and whether it leaves the model clean.
+  struct PendingLoad {
+    std::string stepName;
+    bool clean = true;
+  };
+  std::optional<PendingLoad> pendingLoad_;
+  ConfigHistory* history_ = nullptr;
+  DeviceContentTracker deviceContent_;
+  QAction* compareAction_ = nullptr;
+  QAction* planAction_ = nullptr;
+  std::unique_ptr<DeviceManagerBloc> compareBloc_;  // loads the file to compare, as LOAD does
+  std::string comparedPath_;
+  std::shared_ptr<const OrvDeviceDsp> compared_;
 };
 
 }  // namespace ixa::ui

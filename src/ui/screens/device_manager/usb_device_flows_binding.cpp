@@ -60,6 +60,8 @@ UsbDeviceFlowsBinding::UsbDeviceFlowsBinding(DeviceManagerScreen& screen, UsbCom
   };
   callbacks.busy = [this](const std::optional<std::string>& name) { showBusy(name); };
   callbacks.loadDeviceUSB = [this](LoadDeviceUSB event) {
+    // The image was read from the device, or the device acknowledged it: it holds it now.
+    screen_.deviceHolds(event.buffer, stepName_);
     screen_.deviceManagerBloc().add(std::move(event));
   };
   callbacks.finished = [this](const UsbFlowResult& result) { onFinished(result); };
@@ -93,9 +95,11 @@ void UsbDeviceFlowsBinding::run(BottomBarAction action) {
   bool started = false;
   switch (action) {
     case BottomBarAction::Read:
+      stepName_ = t().read();
       started = flows_->_FAB_read_usb(*flowTarget);
       break;
     case BottomBarAction::Write:
+      stepName_ = t().write();
       started = flows_->_FAB_write_usb(*flowTarget);
       break;
     case BottomBarAction::Password:
@@ -130,6 +134,7 @@ void UsbDeviceFlowsBinding::changePassword() {
                     if (!yes || self == nullptr) return;
                     const auto flowTarget = self->target();
                     self->registerProgrammer();
+                    self->stepName_ = t().passcode();
                     if (flowTarget && self->flows_->_FAB_change_psw_usb(*flowTarget)) {
                       self->onStarted();
                     }

@@ -46,6 +46,7 @@ class UsbDeviceFlowsBinding final : public QObject, public DeviceFlows {
   QPointer<QWidget> lockedBody_;
   QPointer<QWidget> pad_;
   std::unique_ptr<UsbDeviceFlows> flows_;
+  std::string stepName_;  // the undo step of the load that ends the running flow
 };
 
 // The flows of a USB device's screen (the USB side of DeviceFlowsByKind).

@@ -182,12 +182,19 @@ QRect FilterMapCanvas::barRect(std::size_t index) const {
 
 QString FilterMapCanvas::tooltipAt(const QPoint& point) const { return painter().tooltipAt(point); }
 
+void FilterMapCanvas::setOutlines(std::vector<FilterMapOutline> outlines) {
+  if (outlines == outlines_) return;
+  outlines_ = std::move(outlines);
+  update();
+}
+
 void FilterMapCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
   FilterMapPaintOptions options;
   options.background = palette().color(QPalette::Base);
   if (hasFocus()) options.focusedBar = focusedBar();
   options.hoveredBar = hovered_;
+  options.outlines = outlines_;
   painter().paint(p, options);
 }
 

@@ -25,6 +25,9 @@ class FilterMapCanvas final : public QWidget {
   // Shows `map`; the keyboard focus stays on the same filter when it is still there.
   void setMap(FilterMap map);
   const FilterMap& map() const { return map_; }
+  // Another configuration's filters drawn as outlines over the map (none: empty).
+  void setOutlines(std::vector<FilterMapOutline> outlines);
+  const std::vector<FilterMapOutline>& outlines() const { return outlines_; }
 
   // The bar the keyboard is on (an index into map().bars).
   std::optional<std::size_t> focusedBar() const;
@@ -59,6 +62,7 @@ class FilterMapCanvas final : public QWidget {
   friend class FilterMapAccessible;
 
   FilterMap map_;
+  std::vector<FilterMapOutline> outlines_;
   std::vector<std::size_t> order_;               // focusOrder(map_)
   std::optional<std::size_t> focus_;             // position in order_
   std::optional<std::size_t> hovered_;           // bar index

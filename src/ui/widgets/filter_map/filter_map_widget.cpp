@@ -57,7 +57,19 @@ void FilterMapWidget::changeEvent(QEvent* event) {
 }
 
 void FilterMapWidget::refresh() {
-  canvas_->setMap(buildFilterMap(*device_, currentPlan(*device_, plans_.get())));
+  FilterMap map = buildFilterMap(*device_, currentPlan(*device_, plans_.get()));
+  std::vector<FilterMapOutline> outlines;
+  if (compared_) {
+    outlines =
+        filterMapOutlines(map, buildFilterMap(*compared_, currentPlan(*compared_, plans_.get())));
+  }
+  canvas_->setMap(std::move(map));
+  canvas_->setOutlines(std::move(outlines));
+}
+
+void FilterMapWidget::setCompared(std::shared_ptr<const OrvDeviceDsp> model) {
+  compared_ = std::move(model);
+  refresh();
 }
 
 void FilterMapWidget::setFolded(bool folded) {

@@ -31,6 +31,8 @@ class FilterMapWidget final : public QWidget {
                   std::shared_ptr<const Channel_Plans> plans, QWidget* parent = nullptr);
 
   void refresh();
+  // Outlines the filters of `model` (a file being compared) over the shown ones; nothing: none.
+  void setCompared(std::shared_ptr<const ixa::OrvDeviceDsp> model);
   bool folded() const { return folded_; }
   void setFolded(bool folded);
   FilterMapCanvas* canvas() const { return canvas_; }
@@ -51,6 +53,7 @@ class FilterMapWidget final : public QWidget {
 
   std::shared_ptr<const OrvDeviceDsp> device_;
   std::shared_ptr<const Channel_Plans> plans_;
+  std::shared_ptr<const OrvDeviceDsp> compared_;
   FilterMapCanvas* canvas_ = nullptr;
   QToolButton* fold_ = nullptr;
   bool folded_ = false;
