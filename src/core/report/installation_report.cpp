@@ -49,9 +49,15 @@ ReportTable panelsTable(std::string title, std::string nameColumn,
     }
   }
   for (const std::string& label : labels) table.columns.push_back(headerOf(label));
+  // The small lines under a panel's title (an output's "Plan EUROPE") close the row.
+  const bool titleLines = std::any_of(panels.begin(), panels.end(),
+                                      [](const PanelContent& p) { return !p.titleLines.empty(); });
+  if (titleLines) table.columns.emplace_back();
   for (const PanelContent& panel : panels) {
-    std::vector<std::string> cells(labels.size() + 1);
+    std::vector<std::string> cells(table.columns.size());
     cells[0] = panel.title;
+    for (const std::string& line : panel.titleLines)
+      cells.back() += (cells.back().empty() ? "" : "\n") + line;
     for (const PanelRow& row : panel.rows) {
       const auto at = std::find(labels.begin(), labels.end(), row.label);
       if (at != labels.end()) cells[1 + static_cast<std::size_t>(at - labels.begin())] = cellOf(row);

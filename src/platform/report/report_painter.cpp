@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/map/filter_map_painter.h"
@@ -47,6 +48,8 @@ QFont fontOf(int px, bool bold = false, bool italic = false) {
   font.setPixelSize(px);
   font.setBold(bold);
   font.setItalic(italic);
+  // No ligatures: "off" must stay three letters for whoever searches or copies the PDF's text.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   return font;
 }
 
@@ -338,8 +341,14 @@ class ReportLayout {
 ReportLook reportLookOf(const CustomDefaults& flavour) {
   ReportLook look;
   look.primary = QColor::fromRgba(flavour.colorPrimary);
-  if (!flavour.assetLogo.empty())
-    look.logo = QImage(QString::fromStdString(assetPath(flavour.assetLogo).string()));
+  // A missing logo (or asset folder) leaves the header without it rather than the user without
+  // a report.
+  try {
+    if (!flavour.assetLogo.empty())
+      look.logo = QImage(QString::fromStdString(assetPath(flavour.assetLogo).string()));
+  } catch (const std::exception&) {
+    look.logo = QImage();
+  }
   return look;
 }
 

@@ -67,8 +67,10 @@ TEST_F(QtPdfReportWriterTest, ReportIsAnA4PageWithItsTextsAndPageNumber) {
 
   const QString text = runTool("pdftotext", {"-layout", pdf, "-"});
   for (const char* wanted : {"Installation report", "Ä-Filter 5/7 (44)", "Roof 3", "Filter map",
-                             "No filter assigned", "Enabled filters", "UHF 1", "1 / 1"})
+                             "No filter assigned", "Enabled filters", "UHF 1"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(wanted))) << wanted << "\n" << text.toStdString();
+  // The page number, though poppler may lose the spaces of its small type.
+  EXPECT_TRUE(text.contains(QRegularExpression(R"(\b1 ?/ ?1\b)"))) << text.toStdString();
 }
 
 TEST_F(QtPdfReportWriterTest, ExistingFileIsReplaced) {

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -260,8 +261,9 @@ TEST_F(DeviceManagerScreenTest, ReportCommandsInEveryFlavourAndPrintingPaintsThe
   text.start("pdftotext", {"-layout", dir.filePath("printed.pdf"), "-"});
   ASSERT_TRUE(text.waitForFinished(60000));
   const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-  for (const char* wanted : {"Installation report", "DSP 44 USB DAB (4410)", "Roof 3", "1 / 1"})
+  for (const char* wanted : {"Installation report", "DSP 44 USB DAB (4410)", "Roof 3"})
     EXPECT_TRUE(printed.contains(QString::fromUtf8(wanted))) << wanted;
+  EXPECT_TRUE(printed.contains(QRegularExpression(R"(\b1 ?/ ?1\b)"))) << printed.toStdString();
 }
 
 // Every text of a dialog, one per line.
