@@ -310,7 +310,7 @@ TEST_F(MenuBarTest, FileOfSeveralDevicesAsksWhichAndOfNoneSaysSo) {
   QString why;
   EXPECT_EQ(app->openConfigurationFile(foreign, [&](bool, const QString& message) { why = message; }),
             App::FileOpening::Refused);
-  EXPECT_TRUE(why.contains("not a configuration of any device in the catalogue")) << why;
+  EXPECT_TRUE(why.contains("not a configuration of any device in the catalogue")) << why.toStdString();
   EXPECT_NE(dialog("showAlert"), nullptr);
 }
 
