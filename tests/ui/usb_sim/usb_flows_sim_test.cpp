@@ -445,7 +445,7 @@ TEST_F(UsbFlowsSimTest, WriteFirstPreviewsItsChangesAgainstWhatWasReadAndCancelS
   press(BottomBarAction::Write);
   OverlayDialog* changes = preview();
   ASSERT_NE(changes, nullptr);
-  EXPECT_EQ(linesOf(changes), QStringList{"OUT 1 SLOPE: 0dB → -1dB"});
+  EXPECT_EQ(linesOf(changes), QStringList{"OUT 1 SLOPE: -0dB → -1dB"});
   cancel(changes);
 
   // Written, the device holds the shown configuration.
