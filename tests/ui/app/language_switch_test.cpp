@@ -97,8 +97,7 @@ TEST_F(LanguageSwitchTest, TheCatalogueSpeaksTheChosenLanguageAtOnce) {
             text(Translations::of(AppLocale::it).language_system()));
 }
 
-// Disabled: after the undo history came in, confirming an edit begun before the switch leaves the title unmarked; to be looked into.
-TEST_F(LanguageSwitchTest, DISABLED_ADeviceScreenKeepsItsUnsavedEditsAndAnEditInProgress) {
+TEST_F(LanguageSwitchTest, ADeviceScreenKeepsItsUnsavedEditsAndAnEditInProgress) {
   start().start(std::string(kRouteDeviceManager),
                 {{kArgDevice, kUsbDevice}, {kArgCustomValues, IxaUsbDefaults()}});
   auto* screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
@@ -147,7 +146,8 @@ TEST_F(LanguageSwitchTest, DISABLED_ADeviceScreenKeepsItsUnsavedEditsAndAnEditIn
   EXPECT_EQ(findVisible<SettingSlider>(app->navigator().top())->value(), moved);
   QTest::mouseClick(confirm, Qt::LeftButton);
   EXPECT_NE(screen->shownModel()->outputs, edited.outputs);
-  EXPECT_EQ(app->isWindowModified(), *screen->shownModel() != original);
+  // Two steps from the state last saved: the mark stays even when the values came back.
+  EXPECT_TRUE(app->isWindowModified());
   EXPECT_EQ(screen->action(BottomBarAction::Save)->iconText(), text(it.save()));
 }
 
