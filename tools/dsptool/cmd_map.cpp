@@ -61,16 +61,8 @@ int runMap(const dsptool::Args& args) {
   dsptool::selectFlavourOption(args);
   dsptool::selectLocaleOption(args);
 
-  const auto device = dsptool::loadDescription(id);
-  const auto plans =
-      std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
+  const auto [device, plans] = dsptool::loadShownConfiguration(args, id);
   if (plans->plans.empty()) throw dsptool::ToolError("the channel plan file holds no plan");
-  if (args.positional().size() > 1) {
-    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image = dsptool::readInputFile(args.positional()[1], "IMAGE");
-    ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
-  }
   device->setChannelPlans(plans);
   const ixa::FilterMap map = ixa::buildFilterMap(*device, ixa::currentPlan(*device));
 

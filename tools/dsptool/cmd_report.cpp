@@ -29,16 +29,7 @@ int runReport(const dsptool::Args& args) {
   dsptool::selectFlavourOption(args);
   dsptool::selectLocaleOption(args);
 
-  const auto device = dsptool::loadDescription(id);
-  const auto plans =
-      std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
-  if (args.positional().size() > 1) {
-    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image =
-        dsptool::readConfigurationInput(args.positional()[1], "IMAGE");
-    ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
-  }
+  const auto [device, plans] = dsptool::loadShownConfiguration(args, id);
   const ixa::ReportFields fields{args.option("--site", ""), args.option("--installer", ""),
                                  args.option("--customer", ""), args.option("--notes", "")};
   const ixa::InstallationReport report = ixa::buildInstallationReport(

@@ -22,17 +22,7 @@ int runShow(const dsptool::Args& args) {
   dsptool::selectFlavourOption(args);
   dsptool::selectLocaleOption(args);
 
-  const auto device = dsptool::loadDescription(id);
-  const auto plans =
-      std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
-  if (args.positional().size() > 1) {
-    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image =
-        dsptool::readConfigurationInput(args.positional()[1], "IMAGE");
-    ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    // The slots are read with the plan the image itself selects, as LOAD reads them.
-    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
-  }
+  const auto [device, plans] = dsptool::loadShownConfiguration(args, id);
   const ixa::DeviceDspManagerState frame(device, plans);
   std::cout << ixa::frameAsText(frame);
   return frame.hasPlan() ? 0 : 1;

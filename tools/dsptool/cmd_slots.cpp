@@ -37,16 +37,7 @@ std::string channelText(const ixa::Plan& plan, const std::vector<ixa::LookUpTabl
 int runSlots(const dsptool::Args& args) {
   const std::int64_t id = dsptool::modelIdArg(args, 0);
   dsptool::selectFlavourOption(args);
-  const auto device = dsptool::loadDescription(id);
-  const auto plans =
-      std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
-  if (args.positional().size() > 1) {
-    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image =
-        dsptool::readConfigurationInput(args.positional()[1], "IMAGE");
-    ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    device->fromBufferToDevice(image, versions.getVersionFromName(device->cfgversion), plans);
-  }
+  const auto [device, plans] = dsptool::loadShownConfiguration(args, id);
   device->setChannelPlans(plans);
   device->checkSlotsOverlap();
 

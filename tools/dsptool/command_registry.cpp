@@ -8,6 +8,9 @@
 #include "i18n/strings.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
+#include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
+#include "utils/debug_console.h"
 #include "services/checked_file_reader.h"
 #include "services/std_file_store.h"
 #include "utils/global_var.h"
@@ -170,6 +173,19 @@ std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id) {
   if (!load.device)
     throw ToolError("no description for model " + std::to_string(id) + ": " + load.error);
   return load.device;
+}
+
+ShownConfiguration loadShownConfiguration(const Args& args, std::int64_t id) {
+  ShownConfiguration shown{loadDescription(id), std::make_shared<const ixa::Channel_Plans>(
+                                                    ixa::Channel_Plans::getFromJsonAsset())};
+  if (args.positional().size() > 1) {
+    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+    const std::vector<std::uint8_t> image = readConfigurationInput(args.positional()[1], "IMAGE");
+    ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
+    shown.device->fromBufferToDevice(image, versions.getVersionFromName(shown.device->cfgversion),
+                                     shown.plans);
+  }
+  return shown;
 }
 
 std::optional<std::size_t> usagePositionalLimit(const std::string& usage,

@@ -14,6 +14,10 @@ namespace ixa {
 struct OrvDeviceDsp;
 }
 
+namespace ixa {
+class Channel_Plans;
+}
+
 namespace dsptool {
 
 // Parsed command line of one command: positional words and "--name value" options. An option
@@ -102,6 +106,14 @@ std::int64_t modelIdArg(const Args& args, std::size_t n);
 // The description of model `id` in the selected flavour; a ToolError saying which file and why
 // when there is none.
 std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id);
+
+// The description of model `id` and the channel plans; when positional 1 names an IMAGE, the
+// description holds that image, read with the plan the image selects, as LOAD reads it.
+struct ShownConfiguration {
+  std::shared_ptr<ixa::OrvDeviceDsp> device;
+  std::shared_ptr<const ixa::Channel_Plans> plans;
+};
+ShownConfiguration loadShownConfiguration(const Args& args, std::int64_t id);
 
 // Selects the flavour named by --flavour (default "ixausb"); unknown names are a ToolError.
 void selectFlavourOption(const Args& args);
