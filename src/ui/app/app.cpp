@@ -141,8 +141,9 @@ void App::onTopChanged(Page* page) {
 void App::updateTitle() {
   // The device screen nearest the top: its detail screens show its device and file too.
   const DeviceManagerScreen* screen = nullptr;
-  for (int i = navigator_->count() - 1; i >= 0 && screen == nullptr; --i) {
-    screen = qobject_cast<const DeviceManagerScreen*>(navigator_->widget(i));
+  const std::vector<Page*>& pages = navigator_->pages();
+  for (auto it = pages.rbegin(); it != pages.rend() && screen == nullptr; ++it) {
+    screen = qobject_cast<const DeviceManagerScreen*>(*it);
   }
   const QString file = screen != nullptr ? screen->shownFile() : QString();
   setWindowFilePath(file);

@@ -1,6 +1,7 @@
 #include "ui/dialogs/overlay_dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -129,9 +130,48 @@ void OverlayDialog::showEvent(QShowEvent* event) {
 void OverlayDialog::hideEvent(QHideEvent* event) {
   Overlay::hideEvent(event);
   blockWhatLiesBelow(parentWidget());
+  returnFocus();
+}
+
+namespace {
+// Whether `widget` can hold the keyboard focus now: shown, enabled and not inside a closed layer.
+bool canHoldFocus(const QWidget* widget) {
+  return widget != nullptr && widget->isVisible() && widget->isEnabled() &&
+         widget->focusPolicy() != Qt::NoFocus;
+}
+}  // namespace
+
+void OverlayDialog::returnFocus() {
+  QWidget* const host = parentWidget();
+  if (host == nullptr) return;
+  // Another dialog (or anything else that can take keys) already has it: leave it there.
+  QWidget* const current = QApplication::focusWidget();
+  if (current != nullptr && current != this && !isAncestorOf(current) &&
+      current->window() == window() && canHoldFocus(current)) {
+    return;
+  }
+  if (canHoldFocus(focusBefore_.data())) {
+    focusBefore_->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // What had it is gone (a page replaced while the dialog was open): the topmost layer that is
+  // not an overlay takes it, which passes it on to its own focus proxy (the page shown).
+  const QList<QWidget*> layers = host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    QWidget* const layer = *it;
+    if (qobject_cast<Overlay*>(layer) != nullptr || !layer->isVisible() || !layer->isEnabled())
+      continue;
+    layer->setFocus(Qt::OtherFocusReason);
+    return;
+  }
 }
 
 void OverlayDialog::open() {
+  // Where the focus goes back when the dialog closes; taken before the page below is disabled.
+  if (QWidget* const focused = QApplication::focusWidget();
+      focused != nullptr && focused != this && !isAncestorOf(focused)) {
+    focusBefore_ = focused;
+  }
   // The dialog takes the focus first: screen readers name it by its first text (its title).
   if (accessibleName().isEmpty()) {
     for (const QLabel* label : card_->findChildren<QLabel*>()) {

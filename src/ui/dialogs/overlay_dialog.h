@@ -5,8 +5,11 @@
 // and content taller than the window scrolls. A tap on the backdrop either does nothing or
 // dismisses the dialog, as the dialog was made; Escape also answers a dialog given an escape
 // result. Whatever lies below the topmost open dialog is disabled, so
-// neither Tab nor a page's keyboard shortcut reaches it.
+// neither Tab nor a page's keyboard shortcut reaches it. When it closes, the keyboard focus goes
+// back to where it was before it opened (or to the page now shown, when that is gone), so the
+// page's shortcuts work again at once.
 #include <QColor>
+#include <QPointer>
 #include <QFrame>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -62,12 +65,16 @@ class OverlayDialog : public Overlay {
   // Disables the host's children below the topmost open dialog (other than `leaving`) and gives
   // back what an earlier call disabled above it.
   static void blockWhatLiesBelow(QWidget* host, const OverlayDialog* leaving = nullptr);
+  // Gives the focus back after the dialog closed, unless another dialog took it meanwhile.
+  void returnFocus();
+
 
   Barrier barrier_;
   QFrame* card_;
   QScrollArea* scroller_;
   QWidget* body_;
   QVBoxLayout* content_;
+  QPointer<QWidget> focusBefore_;
   bool done_ = false;
   std::optional<int> escapeResult_;
 };

@@ -49,6 +49,8 @@ void Navigator::show(Page* page) {
   addWidget(page);
   setCurrentWidget(page);
   if (page->titleBar() != nullptr) page->titleBar()->setBackVisible(canPop());
+  // Focus given to the navigator (a closing dialog gives it back) goes to the page shown.
+  setFocusProxy(page);
   page->setFocus(Qt::OtherFocusReason);
   Q_EMIT topChanged(page);
 }
@@ -87,6 +89,7 @@ bool Navigator::pop() {
   old->deleteLater();
   Page* page = pages_.back();
   setCurrentWidget(page);
+  setFocusProxy(page);
   page->setFocus(Qt::OtherFocusReason);
   Q_EMIT topChanged(page);
   return true;

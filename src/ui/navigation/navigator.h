@@ -46,6 +46,8 @@ class Navigator final : public QStackedWidget {
 
   Page* top() const;
   int depth() const { return static_cast<int>(pages_.size()); }
+  // The pages in the stack, bottom first (a replaced page may stay a child a while longer).
+  const std::vector<Page*>& pages() const { return pages_; }
   // Whether the top page may go back (its title bar shows the back arrow).
   bool canPop() const { return pages_.size() > 1; }
   AppContext& context() const { return context_; }

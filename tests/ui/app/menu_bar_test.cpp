@@ -78,6 +78,12 @@ class MenuBarTest : public testing::Test {
   QMenu* menu(const char* titleKey) const {
     return app->menuBar()->findChild<QMenu*>(QString::fromLatin1(titleKey));
   }
+  void reactivate() {
+    app->activateWindow();
+    // Not qWaitForWindowActive: the window counts as active while its closed popup still holds
+    // the focus window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == app->windowHandle(); }));
+  }
   // The window's title as the desktop shows it (the mark resolved).
   QString shownTitle() const { return app->windowHandle()->title(); }
   OverlayDialog* dialog(const char* name) const {
@@ -112,14 +118,13 @@ TEST_F(MenuBarTest, OnTheCatalogueEveryCommandIsShownDisabledAndQuitWorks) {
     }
   }
   EXPECT_EQ(app->menus().entryAction(MenuCommand::SaveAs)->text(), "Save &as…\tCtrl+Shift+S");
-  EXPECT_EQ(shownTitle(), "IXA USB");
+  EXPECT_EQ(shownTitle().toStdString(), "IXA USB");
   // Ctrl+Q closes the window.
   QTest::keyClick(app.get(), Qt::Key_Q, Qt::ControlModifier);
   EXPECT_FALSE(app->isVisible());
 }
 
-// Disabled: on the merged tree Ctrl+O no longer reaches the page after a LOAD (keyboard focus leaves the page); to be looked into.
-TEST_F(MenuBarTest, DISABLED_MenusRunTheButtonsActionsAndFollowThePage) {
+TEST_F(MenuBarTest, MenusRunTheButtonsActionsAndFollowThePage) {
   DeviceManagerScreen* screen = openDevice();
   // One action each: the menu entry is the button's action.
   const std::pair<MenuCommand, const char*> buttons[] = {
@@ -154,11 +159,14 @@ TEST_F(MenuBarTest, DISABLED_MenusRunTheButtonsActionsAndFollowThePage) {
   ASSERT_TRUE(showsModelWithSerial(777));
   ASSERT_EQ(services.chooser->requests().size(), 1u);
   EXPECT_EQ(services.chooser->requests()[0].kind, ScriptedFileChooser::Request::Kind::Open);
-  EXPECT_EQ(shownTitle(), "DSP 44 USB DAB \u2014 loaded.ixa \u2014 IXA USB");
+  EXPECT_EQ(shownTitle().toStdString(), "DSP 44 USB DAB \u2014 loaded.ixa \u2014 IXA USB");
 
   // Ctrl+O on the new page's button reaches the same flow; a cancel changes nothing.
   screen = settledScreen();
   services.chooser->setAnswer(std::nullopt);
+  // The offscreen platform leaves no window active once a menu's popup closes (a desktop gives
+  // the activation back to the window): the keys below need it back.
+  reactivate();
   QTest::keyClick(app.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_TRUE(processUntil([&] { return services.chooser->requests().size() == 2u; }));
   EXPECT_EQ(app->menus().entryAction(MenuCommand::OpenConfiguration),
@@ -167,7 +175,7 @@ TEST_F(MenuBarTest, DISABLED_MenusRunTheButtonsActionsAndFollowThePage) {
   // An edit marks the title after the file's name.
   screen->shownModel()->info.serial = 4242;
   app->setWindowModified(true);
-  EXPECT_EQ(shownTitle(), "DSP 44 USB DAB \u2014 loaded.ixa* \u2014 IXA USB");
+  EXPECT_EQ(shownTitle().toStdString(), "DSP 44 USB DAB \u2014 loaded.ixa* \u2014 IXA USB");
 
   // Save as offers the file shown; Save (Ctrl+S) suggests NAME_YYYYMMDD.ixa.
   services.chooser->setAnswer(std::nullopt);
@@ -209,8 +217,7 @@ TEST_F(MenuBarTest, FilterMapEntryFoldsTheMapAndFollowsItsButton) {
   EXPECT_TRUE(entry->isChecked());
 }
 
-// Disabled: on the merged tree the title after reopening a recent file differs from the expected one; to be looked into.
-TEST_F(MenuBarTest, DISABLED_LoadAndSaveFillTheRecentFilesWhichOpenTheirDevice) {
+TEST_F(MenuBarTest, LoadAndSaveFillTheRecentFilesWhichOpenTheirDevice) {
   DeviceManagerScreen* screen = openDevice();
   const QString first = configuration(4410, "first.ixa", 11);
   const QString saved = folder.filePath("saved.ixa");
@@ -225,16 +232,16 @@ TEST_F(MenuBarTest, DISABLED_LoadAndSaveFillTheRecentFilesWhichOpenTheirDevice) 
   QMenu* recent = app->menus().recentMenu();
   EXPECT_EQ(recent->actions().at(0)->text(), "&1 saved.ixa");
   EXPECT_EQ(recent->actions().at(1)->text(), "&2 first.ixa");
-  EXPECT_EQ(shownTitle(), "DSP 44 USB DAB \u2014 saved.ixa \u2014 IXA USB");
+  EXPECT_EQ(shownTitle().toStdString(), "DSP 44 USB DAB \u2014 saved.ixa \u2014 IXA USB");
 
   // From the catalogue, a recent file opens its device with the file loaded.
   app->menus().entryAction(MenuCommand::BackToDevices)->trigger();
   ASSERT_TRUE(processUntil(
       [&] { return qobject_cast<DevicesBrowserScreen*>(app->navigator().top()) != nullptr; }));
-  EXPECT_EQ(shownTitle(), "IXA USB");
+  EXPECT_EQ(shownTitle().toStdString(), "IXA USB");
   recent->actions().at(1)->trigger();
   ASSERT_TRUE(showsModelWithSerial(11));
-  EXPECT_EQ(shownTitle(), "DSP 44 USB DAB \u2014 first.ixa \u2014 IXA USB");
+  EXPECT_EQ(shownTitle().toStdString(), "DSP 44 USB DAB \u2014 first.ixa \u2014 IXA USB");
 
   // Clear empties the list, here and for the next run.
   recent->findChild<QAction*>("recentClear")->trigger();
@@ -261,7 +268,7 @@ TEST_F(MenuBarTest, FileOnTheCommandLineOpensItsDeviceWithTheFileLoaded) {
   EXPECT_TRUE(showsModelWithSerial(4321));
   EXPECT_EQ(settledScreen()->catalogueDevice(), kUsbDevice);
   EXPECT_EQ(app->navigator().depth(), 1);
-  EXPECT_EQ(shownTitle(), "DSP 44 USB DAB \u2014 AB_20261215.ixa \u2014 IXA USB");
+  EXPECT_EQ(shownTitle().toStdString(), "DSP 44 USB DAB \u2014 AB_20261215.ixa \u2014 IXA USB");
   EXPECT_FALSE(app->isWindowModified());
 }
 

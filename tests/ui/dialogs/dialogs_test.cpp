@@ -1,4 +1,5 @@
 // The alerts, the password pad, the floating button and the toasts, on real widgets.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
+#include <functional>
 
 #include "dialogs/fab_geometry.h"
 #include "dialogs/password_entry.h"
@@ -219,6 +221,44 @@ TEST_F(DialogsTest, AnOpenDialogKeepsTheKeyboardOffThePageUnderneath) {
   EXPECT_FALSE(lockedByPage->isEnabled());
   field->setFocus();
   EXPECT_TRUE(pageReachable());
+}
+
+// When a dialog closes, the keys go back where they were, so the page's shortcuts answer at once;
+// when that widget went meanwhile (its page replaced), the page now shown takes them.
+TEST_F(DialogsTest, ClosingADialogGivesTheKeyboardBackToThePage) {
+  auto* page = new QWidget(context());
+  page->setGeometry(0, 0, 800, 600);
+  // A page's command: its key works while the focus is on the page.
+  auto* confirm = new QAction("CONFIRM", page);
+  confirm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  confirm->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  page->addAction(confirm);
+  auto* field = new QLineEdit(page);
+  field->move(0, 60);
+  page->show();
+  int confirmed = 0;
+  QObject::connect(confirm, &QAction::triggered, [&] { ++confirmed; });
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto closeAnAlert = [&](const std::function<void()>& meanwhile) {
+    OverlayDialog* alert = _showAlert(context(), "Error", "CLOSE", AppIcon::Warning, {});
+    EXPECT_FALSE(page->isAncestorOf(QApplication::focusWidget()));
+    meanwhile();
+    QTest::mouseClick(alert->findChild<QPushButton*>("alertButton"), Qt::LeftButton);
+  };
+
+  field->setFocus();
+  closeAnAlert([] {});
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(confirmed, 1);
+
+  closeAnAlert([&] { delete field; });
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused == page || page->isAncestorOf(focused));
+  QTest::keyClick(focused, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(confirmed, 2);
 }
 
 }  // namespace

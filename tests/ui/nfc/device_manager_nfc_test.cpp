@@ -294,8 +294,7 @@ class DeviceManagerNfcEditorTest : public DeviceManagerNfcTest {
 
 // READ, edit, WRITE, READ, as an installer works: the write stores the model read from the device
 // (its releases included), so the read that follows finds the device it expects.
-// Disabled: with the undo history the mark stays after an NFC write, and the next read does not start; to be looked into.
-TEST_F(DeviceManagerNfcEditorTest, DISABLED_WriteAndReadEndWithOpFinishedAndTheWriteClearsTheMark) {
+TEST_F(DeviceManagerNfcEditorTest, WriteAndReadEndWithOpFinishedAndTheWriteClearsTheMark) {
   const auto finishedThenGone = [this] {
     ASSERT_TRUE(processUntil([this] { return toasts().contains("OP FINISHED"); }, 8000));
     reader->takeAway();

@@ -197,8 +197,7 @@ TEST_F(DeviceManagerScreenTest, ACancelledSaveWritesNothingAndAFailedOneSaysSo) 
 
 // The PDF button is "Export report…": the fields asked first (typed into the dialog), then the
 // file, then the report holding them; the next export starts from the values given last.
-// Disabled: on the merged tree Ctrl+E no longer reaches the page after the first export (keyboard focus leaves the page); to be looked into.
-TEST_F(DeviceManagerScreenTest, DISABLED_ExportReportAsksTheFieldsThenWritesTheReport) {
+TEST_F(DeviceManagerScreenTest, ExportReportAsksTheFieldsThenWritesTheReport) {
   QStandardPaths::setTestModeEnabled(true);
   QSettings(QSettings::UserScope, QCoreApplication::applicationName(),
             QCoreApplication::applicationName())
@@ -232,6 +231,10 @@ TEST_F(DeviceManagerScreenTest, DISABLED_ExportReportAsksTheFieldsThenWritesTheR
   EXPECT_FALSE(report.tables.empty());
 
   // Ctrl+E runs the same action; the dialog remembers; Cancel writes nothing.
+  // The offscreen platform gives the activation back to no window once the fields dialog (a
+  // window of its own) closes, where a desktop gives it back to the window: the shortcut needs it.
+  app->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == app->windowHandle(); }));
   QTest::keyClick(screen, Qt::Key_E, Qt::ControlModifier);
   ASSERT_TRUE(processUntil([&] { return (dialog = findVisible<ReportFieldsDialog>(app.get())); }));
   EXPECT_EQ(dialog->findChild<QLineEdit*>("reportSite")->text(), "Roof 3");

@@ -138,7 +138,12 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
       *this, [this](const OrvDeviceDsp& model) { showConfiguration(model); },
       [this] { return editable(); });
   connect(history_, &ConfigHistory::cleanChanged, this, [this] { updateUnsavedMark(); });
-  connect(this, &DeviceManagerScreen::modelStored, this, [this] { history_->markClean(); });
+  // The title's mark is set again even when the history was clean already, so that the two
+  // never disagree after the device or a file holds what is shown.
+  connect(this, &DeviceManagerScreen::modelStored, this, [this] {
+    history_->markClean();
+    updateUnsavedMark();
+  });
 
   bloc_ = std::make_unique<DeviceManagerBloc>(qtPoster(this), servicesOf(context(), flavor_));
   bloc_->listen([this](const DeviceManagerState& state) { onState(state); });
@@ -814,7 +819,10 @@ void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
   const bool saveEnded = notice.kind == DeviceManagerNotice::Kind::ConfigSaved ||
                          notice.kind == DeviceManagerNotice::Kind::ConfigNotSaved ||
                          notice.kind == DeviceManagerNotice::Kind::ConfigSaveCancelled;
-  if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) history_->markClean();
+  if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) {
+    history_->markClean();
+    updateUnsavedMark();
+  }
   if (notice.kind == DeviceManagerNotice::Kind::ConfigLoaded) {
     pendingLoad_ = PendingLoad{
         t().load() + " " + std::filesystem::path(notice.path).filename().string(), true};
