@@ -155,12 +155,14 @@ void OverlayDialog::returnFocus() {
     return;
   }
   // What had it is gone (a page replaced while the dialog was open): the topmost layer that is
-  // not an overlay takes it, which passes it on to its own focus proxy (the page shown).
+  // not an overlay and takes keys gets it, which passes it on to its own focus proxy (the
+  // navigator to the page shown). Toasts and other notes take none.
   const QList<QWidget*> layers = host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
     QWidget* const layer = *it;
     if (qobject_cast<Overlay*>(layer) != nullptr || !layer->isVisible() || !layer->isEnabled())
       continue;
+    if (layer->focusProxy() == nullptr && layer->focusPolicy() == Qt::NoFocus) continue;
     layer->setFocus(Qt::OtherFocusReason);
     return;
   }

@@ -66,7 +66,8 @@ TEST(ReadChannel, NamesNumbersAndFrequenciesOfTheEuropePlan) {
 
 TEST(ReadChannel, OirtNamesTakeTheirOwnPrefix) {
   const codec_test::QuietLog quiet;
-  const Plan& plan = codec_test::testPlans()->plans[1];  // R06..R12 = 0..6, DAB 7, R21.. = 8..
+  const auto plans = codec_test::testPlans();
+  const Plan& plan = plans->plans[1];  // R06..R12 = 0..6, DAB 7, R21.. = 8..
   const auto table = plan.buildLookUpTable();
   EXPECT_EQ(readChannel("R21", plan, table).index, 8);
   EXPECT_EQ(readChannel("r6", plan, table).index, 0);

@@ -228,6 +228,7 @@ TEST_F(DialogsTest, AnOpenDialogKeepsTheKeyboardOffThePageUnderneath) {
 TEST_F(DialogsTest, ClosingADialogGivesTheKeyboardBackToThePage) {
   auto* page = new QWidget(context());
   page->setGeometry(0, 0, 800, 600);
+  page->setFocusPolicy(Qt::StrongFocus);
   // A page's command: its key works while the focus is on the page.
   auto* confirm = new QAction("CONFIRM", page);
   confirm->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
@@ -253,7 +254,12 @@ TEST_F(DialogsTest, ClosingADialogGivesTheKeyboardBackToThePage) {
   QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(confirmed, 1);
 
-  closeAnAlert([&] { delete field; });
+  // A toast shown meanwhile lies above the page, yet takes no keys.
+  closeAnAlert([&] {
+    delete field;
+    showToastMessage(context(), "SAVED",
+                     {Qt::green, Qt::white, AppIcon::Usb, 1.6, std::chrono::milliseconds(2000)});
+  });
   QWidget* focused = QApplication::focusWidget();
   ASSERT_NE(focused, nullptr);
   EXPECT_TRUE(focused == page || page->isAncestorOf(focused));

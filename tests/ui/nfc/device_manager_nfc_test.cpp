@@ -89,6 +89,16 @@ class DeviceManagerNfcTest : public testing::Test {
   // Starts `action` and holds the device to the reader once the approach dialog shows.
   void startAndHold(NfcAction action) {
     screen->dispatchNfc(action);
+    if (action == NfcAction::Write) {
+      // A write first shows what it changes on the device; its lines are kept for the test.
+      OverlayDialog* preview = nullptr;
+      ASSERT_TRUE(processUntil([&] { return (preview = shown<OverlayDialog>("differencesAlert")); }));
+      previewLines.clear();
+      for (const QLabel* line : preview->findChildren<QLabel*>("differenceLine")) {
+        previewLines << line->text();
+      }
+      QTest::mouseClick(preview->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+    }
     ASSERT_TRUE(processUntil([this] { return waitTitled(t().stayclosetodevice()); }));
     EXPECT_TRUE(waitShowsPicture());
     reader->present(device);
@@ -108,6 +118,7 @@ class DeviceManagerNfcTest : public testing::Test {
   }
 
   bool withEditor = false;
+  QStringList previewLines;  // of the last write started
   CapturedLog log;
   TestServices services;
   std::shared_ptr<SimulatedNfcReader> reader = std::make_shared<SimulatedNfcReader>(
@@ -146,6 +157,8 @@ TEST_F(DeviceManagerNfcTest, WriteReachesTheDeviceAndLogsItsTimes) {
   screen->shownModel()->outputs.at(0).att.value = 9;
   const std::vector<std::uint8_t> expected = imageOf(*screen->shownModel());
   startAndHold(NfcAction::Write);
+  // Nothing was read from the device yet: the preview cannot tell the changes.
+  EXPECT_EQ(previewLines, QStringList{QString::fromStdString(t().preview_unknown())});
   // The write lands, then the acknowledgement pause ends the operation.
   ASSERT_TRUE(processUntil([this, &expected] { return device->image() == expected; }));
   ASSERT_TRUE(processUntil([this] { return log.contains("TIME TOTAL="); }, 8000));
@@ -306,9 +319,17 @@ TEST_F(DeviceManagerNfcEditorTest, WriteAndReadEndWithOpFinishedAndTheWriteClear
   editUnsaved(9);
   const std::vector<std::uint8_t> expected = imageOf(*screen->shownModel());
   startAndHold(NfcAction::Write);
+  // Against what the read gave: the one edit.
+  EXPECT_EQ(previewLines, QStringList{"OUT 1 LEVEL: 115dBuV \u2192 106dBuV"})
+      << previewLines.join('\n').toStdString();
   finishedThenGone();
   EXPECT_EQ(device->image(), expected);
   EXPECT_FALSE(app->isWindowModified());
+
+  // The device now holds what was written: a second write changes nothing.
+  startAndHold(NfcAction::Write);
+  EXPECT_EQ(previewLines, QStringList{QString::fromStdString(t().preview_same())});
+  finishedThenGone();
 
   startAndHold(NfcAction::Read);
   ASSERT_TRUE(processUntil([this] { return toasts().contains("OP FINISHED"); }, 8000));

@@ -514,7 +514,8 @@ void DeviceManagerScreen::dispatchNfc(NfcAction action) {
   if (action == NfcAction::Read) {
     guardUnsavedEdits("NFC READ", [this] { flows_->runNfc(NfcAction::Read); });
   } else {
-    flows_->runNfc(action);
+    // As WRITE: first what the write changes on the device.
+    previewWrite([this] { flows_->runNfc(NfcAction::Write); });
   }
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,12 @@ class DeviceManagerScreen final : public Page {
 
   // Whether the window's title marks unsaved edits of the shown model.
   bool hasUnsavedEdits() const;
-  // The shown model now stands on the device (an NFC write ended): the editor clears its mark.
-  void markModelStored() { Q_EMIT modelStored(); }
+  // The shown model now stands on the device as `image` (an NFC write ended): the next write's
+  // preview compares with it, and the editor clears its mark.
+  void markModelStored(std::span<const std::uint8_t> image) {
+    deviceContent_.remember(image);
+    Q_EMIT modelStored();
+  }
   // Runs `proceed` once the user allowed the unsaved edits to be replaced (see UnsavedEditsGuard).
   void guardUnsavedEdits(const std::string& what, std::function<void()> proceed);
 

@@ -11,6 +11,7 @@
 #include "navigation/route_generator.h"
 #include "nfc/bloc_nfc.h"
 #include "nfc_management/nfc_command_headers.h"
+#include "nfc_management/nfc_memory_map.h"
 #include "platform/nfc/nfc_tag_access_factory.h"
 #include "ui/app/app_context.h"
 #include "ui/dialogs/alerts.h"
@@ -234,8 +235,13 @@ void NfcDeviceFlows::react(const NfcState& state) {
                 std::to_string(read->bytes.size()) + " bytes): ",
             kTag);
     closeWait();
-    if (model)
+    if (model) {
+      // The tag's memory holds the device's own image: the next write's preview compares with it.
+      if (const auto map = NfcMemoryMap::generateFromBuffer(read->bytes)) {
+        screen_.deviceHolds(map->parameters.payload, text.read());
+      }
       screen_.deviceManagerBloc().add(LoadDevice{model->deviceId, read->bytes, screen_.args()});
+    }
     goToIdle();
     showToast(&screen_, q(text.opresult()), colors::kToastGreen);
   } else if (state.is<NfcState_ReadForPsw>()) {
@@ -256,7 +262,7 @@ void NfcDeviceFlows::react(const NfcState& state) {
       logError(line, kTag);
     }
     // The device holds the shown model now: nothing is unsaved any more.
-    screen_.markModelStored();
+    screen_.markModelStored(written->bytes);
     showToast(&screen_, q(text.opresult()), colors::kToastGreen);
   } else if (state.is<NfcState_WrittenContentMaybe>()) {
     closeWait();
