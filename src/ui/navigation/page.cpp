@@ -15,7 +15,9 @@
 namespace ixa::ui {
 
 Page::Page(RouteArgs args, Navigator& navigator, QWidget* parent)
-    : QWidget(parent),
+    // A child of the navigator from the start: what a page builds in its constructor already
+    // sees the window's palette (the flavour's colours) and font.
+    : QWidget(parent != nullptr ? parent : &navigator),
       shownLocale_(LocaleSettings::currentLocale()),
       args_(std::move(args)),
       navigator_(navigator) {}

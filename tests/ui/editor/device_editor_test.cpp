@@ -23,6 +23,7 @@
 #include "ui/screens/device_editor/output_detail_screen.h"
 #include "ui/screens/device_editor/slot_detail_screen.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/theme/theme.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/dsp_widgets/slot_dsp_widget.h"
 #include "ui/widgets/dsp_widgets/summary_dsp_widgets.h"
@@ -36,12 +37,13 @@ const OrvDevice kUsbDevice{"DSP 44 USB DAB", 4410, OrvDeviceType::DSPUSB};
 
 class DeviceEditorTest : public testing::Test {
  protected:
-  DeviceManagerScreen* open() {
-    AppContext context = services.context(IxaUsbDefaults());
+  DeviceManagerScreen* open(const CustomDefaults& flavor = IxaUsbDefaults(),
+                            const OrvDevice& device = kUsbDevice) {
+    AppContext context = services.context(flavor);
     context.makeDeviceBody = deviceEditorBody();
     app = makeApp(std::move(context));
     app->start(std::string(kRouteDeviceManager),
-               {{kArgDevice, kUsbDevice}, {kArgCustomValues, IxaUsbDefaults()}});
+               {{kArgDevice, device}, {kArgCustomValues, flavor}});
     screen = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
     EXPECT_TRUE(processUntil([this] { return frame() != nullptr; }));
     return screen;
@@ -139,6 +141,26 @@ TEST_F(DeviceEditorTest, AnUnsupportedInputAndAHiddenDabSlotHaveNoPanel) {
   ASSERT_EQ(placeholders.size(), 1u);
   EXPECT_EQ(placeholders.front()->slotId(), 28);
   EXPECT_EQ(placeholders.front()->height(), 0);
+}
+
+// Each flavour's own colour on its detail screens: the icons, the sliders and CONFIRM.
+TEST_F(DeviceEditorTest, DetailScreensWearTheFlavoursColour) {
+  const std::pair<CustomDefaults, OrvDevice> cases[] = {
+      {IxaUsbDefaults(), kUsbDevice}, {DummyDefaults(), {"DSP 44", 44, OrvDeviceType::DSPNFC}}};
+  for (const auto& [flavor, device] : cases) {
+    SCOPED_TRACE(device.name);
+    open(flavor, device);
+    const QColor primary = argb(flavor.colorPrimary);
+    tap(panel<OutputDspWidget>());
+    auto* page = top<OutputDetailScreen>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->palette().color(QPalette::Highlight), primary);
+    auto* confirm = page->findChild<QPushButton*>("confirmButton");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(confirm->styleSheet().contains(cssColor(primary))) << confirm->styleSheet().toStdString();
+    backArrow();
+    ASSERT_TRUE(processUntil([&] { return top<DeviceManagerScreen>() != nullptr; }));
+  }
 }
 
 TEST_F(DeviceEditorTest, OutputEditConfirmedShowsOnThePanelAndBackArrowKeepsTheModel) {

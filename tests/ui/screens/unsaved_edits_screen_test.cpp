@@ -115,6 +115,11 @@ TEST_F(UnsavedEditsScreenTest, SaveFirstSavesThenLoadsAndACancelledSaveLoadsNoth
   const std::size_t requests = services.chooser->requests().size();
   click("LOAD");
   QTest::keyClick(findVisible<QPushButton>(app.get(), "saveButton"), Qt::Key_Return);
+  // The cancelled save ends (on a slow machine later than at once) and the screen is free again.
+  ASSERT_TRUE(processUntil([&] {
+    return services.chooser->requests().size() > requests && screen->settled() &&
+           screen->findChild<QToolButton*>("bottom_LOAD")->isEnabled();
+  }));
   QTest::qWait(50);
   EXPECT_EQ(services.chooser->requests().size(), requests + 1);  // only the save chooser
   EXPECT_EQ(services.chooser->requests().back().kind, ScriptedFileChooser::Request::Kind::Save);
