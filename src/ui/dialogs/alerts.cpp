@@ -30,8 +30,10 @@ QPushButton* raisedButton(const QString& text, double scale, QWidget* parent) {
   button->setFont(scaledFont(scale, true));
   button->setCursor(Qt::PointingHandCursor);
   button->setProperty(kOwnFocusRing, true);  // its style draws the focus
-  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                                       "border-radius: 6px; padding: 8px 18px; } "
+  // The focus border's room is kept when unfocused too: the text never loses its edges to it.
+  button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; "
+                                       "border: 3px solid transparent; border-radius: 6px; "
+                                       "padding: 8px 18px; } "
                                        "QPushButton:focus { border: 3px solid black; }")
                             .arg(cssColor(colors::kDialogButton)));
   return button;
@@ -45,8 +47,9 @@ QPushButton* textButton(const QString& text, QWidget* parent) {
   button->setCursor(Qt::PointingHandCursor);
   button->setProperty(kOwnFocusRing, true);
   button->setStyleSheet(
-      QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 14px; } "
-                     "QPushButton:focus { border: 3px solid %1; border-radius: 6px; }")
+      QStringLiteral("QPushButton { color: %1; border: 3px solid transparent; "
+                     "border-radius: 6px; padding: 8px 14px; } "
+                     "QPushButton:focus { border: 3px solid %1; }")
           .arg(cssColor(colors::kDialogButton)));
   return button;
 }
