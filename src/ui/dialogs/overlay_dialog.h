@@ -9,8 +9,8 @@
 // back to where it was before it opened (or to the page now shown, when that is gone), so the
 // page's shortcuts work again at once.
 #include <QColor>
-#include <QPointer>
 #include <QFrame>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <optional>
@@ -67,7 +67,6 @@ class OverlayDialog : public Overlay {
   static void blockWhatLiesBelow(QWidget* host, const OverlayDialog* leaving = nullptr);
   // Gives the focus back after the dialog closed, unless another dialog took it meanwhile.
   void returnFocus();
-
 
   Barrier barrier_;
   QFrame* card_;
