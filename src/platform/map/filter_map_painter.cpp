@@ -144,11 +144,15 @@ void FilterMapPainter::paint(QPainter& p, const FilterMapPaintOptions& options) 
   p.setRenderHint(QPainter::Antialiasing, true);
   p.fillRect(area_, options.background);
   if (!map_.columns.empty()) {
+    // The axis, lanes and labels are upright lines, rectangles and text: no antialiasing needed
+    // there, and drawing them without it takes a fraction of the time.
+    p.setRenderHint(QPainter::Antialiasing, false);
     paintBands(p);
     paintLanes(p);
+    paintLabels(p);
+    p.setRenderHint(QPainter::Antialiasing, true);
     paintBars(p, options);
     paintOutlines(p, options.outlines);
-    paintLabels(p);
   }
   paintMessage(p);
   p.restore();
@@ -274,8 +278,11 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
     if (bar.lteBlocked && !bar.output) {
       const FilterMapLane& lane = map_.lanes[bar.lane];
       const qreal left = std::max(r.left(), x(map_.columns[*lane.lteFirst].x0));
+      // Hatches are pixel patterns: antialiasing them only costs time.
+      p.setRenderHint(QPainter::Antialiasing, false);
       p.fillRect(QRectF(left, r.top(), r.right() - left, r.height()),
                  QBrush(QColor(0, 0, 0, 110), Qt::DiagCrossPattern));
+      p.setRenderHint(QPainter::Antialiasing, true);
     }
   }
 
@@ -283,7 +290,9 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
   for (const FilterMapClash& clash : map_.clashes) {
     for (const std::size_t bar : clash.bars) {
       const QRectF cell = cellRect(bar, clash.column);
+      p.setRenderHint(QPainter::Antialiasing, false);
       p.fillRect(cell, QBrush(colours::kClash, Qt::BDiagPattern));
+      p.setRenderHint(QPainter::Antialiasing, true);
       p.setBrush(Qt::NoBrush);
       p.setPen(QPen(colours::kClash, 1.5));
       p.drawRect(cell.adjusted(0.75, 0.75, -0.75, -0.75));
