@@ -138,12 +138,7 @@ DeviceManagerScreen::DeviceManagerScreen(const RouteArgs& args, Navigator& navig
       *this, [this](const OrvDeviceDsp& model) { showConfiguration(model); },
       [this] { return editable(); });
   connect(history_, &ConfigHistory::cleanChanged, this, [this] { updateUnsavedMark(); });
-  // The title's mark is set again even when the history was clean already, so that the two
-  // never disagree after the device or a file holds what is shown.
-  connect(this, &DeviceManagerScreen::modelStored, this, [this] {
-    history_->markClean();
-    updateUnsavedMark();
-  });
+  connect(this, &DeviceManagerScreen::modelStored, this, [this] { markClean(); });
 
   bloc_ = std::make_unique<DeviceManagerBloc>(qtPoster(this), servicesOf(context(), flavor_));
   bloc_->listen([this](const DeviceManagerState& state) { onState(state); });
@@ -537,6 +532,13 @@ bool DeviceManagerScreen::hasUnsavedEdits() const {
   return top != nullptr && top != this ? top->isWindowModified() : !history_->isClean();
 }
 
+void DeviceManagerScreen::markClean() {
+  history_->markClean();
+  // The title's mark is set again even when the history was clean already, so that the two
+  // never disagree once the device or a file holds what is shown.
+  updateUnsavedMark();
+}
+
 void DeviceManagerScreen::updateUnsavedMark() {
   QWidget* top = window();
   if (top == nullptr || top == this) return;
@@ -820,10 +822,7 @@ void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
   const bool saveEnded = notice.kind == DeviceManagerNotice::Kind::ConfigSaved ||
                          notice.kind == DeviceManagerNotice::Kind::ConfigNotSaved ||
                          notice.kind == DeviceManagerNotice::Kind::ConfigSaveCancelled;
-  if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) {
-    history_->markClean();
-    updateUnsavedMark();
-  }
+  if (notice.kind == DeviceManagerNotice::Kind::ConfigSaved) markClean();
   if (notice.kind == DeviceManagerNotice::Kind::ConfigLoaded) {
     pendingLoad_ = PendingLoad{
         t().load() + " " + std::filesystem::path(notice.path).filename().string(), true};

@@ -150,6 +150,8 @@ class DeviceManagerScreen final : public Page {
   FilterMapWidget* filterMap() const;
   void followFilterMap();
   void updateUnsavedMark();
+  // What is shown now stands saved or on the device: the history and the title's mark say so.
+  void markClean();
   // Whether the shown model may change now (no transfer or dialog uses it).
   bool editable() const;
   // WRITE's preview; `proceed` runs when the user goes on with the write.
