@@ -1,9 +1,10 @@
-// dsptool plan ID [IMAGE] --want "INPUT=CHANNELS" ... [--flavour ixausb|dummy] [-o OUT]: plans the
-// filter slots of model ID (decoded from IMAGE when given, else the description's values) for
-// the channels wanted on each input, prints the proposed filters as the editor frame prints its
-// filter panels, then the warnings. With -o it writes the planned configuration image, or the
-// planned model as JSON (passwords masked, as decode prints it) when OUT ends in ".json". Exits
-// 1 when some wanted channel cannot be served (OUT is still written).
+// dsptool plan ID [IMAGE] --want "INPUT=CHANNELS" ... [--flavour ixausb|dummy] [--locale en|fr|it]
+// [-o OUT]: plans the filter slots of model ID (decoded from IMAGE when given, else the
+// description's values) for the channels wanted on each input, prints the proposed filters as the
+// editor frame prints its filter panels, then the warnings (in the --locale language). With -o it
+// writes the planned configuration image, or the planned model as JSON (passwords masked, as
+// decode prints it) when OUT ends in ".json". Exits 1 when some wanted channel cannot be served
+// (OUT is still written).
 #include <iostream>
 
 #include "codec/device_plan.h"
@@ -27,6 +28,7 @@ bool endsWith(const std::string& text, const std::string& tail) {
 int runPlan(const dsptool::Args& args) {
   const std::int64_t id = dsptool::modelIdArg(args, 0);
   dsptool::selectFlavourOption(args);
+  dsptool::selectLocaleOption(args);
   const std::vector<std::string> wants = args.options("--want");
   if (wants.empty()) throw dsptool::ToolError("missing --want \"INPUT=CHANNELS\"");
 
@@ -74,7 +76,8 @@ int runPlan(const dsptool::Args& args) {
 }  // namespace
 
 DSPTOOL_COMMAND(
-    "plan", {.usage = "ID [IMAGE] --want \"INPUT=CHANNELS\" ... [--flavour ixausb|dummy] [-o OUT]",
-             .valueOptions = {"--want", "--flavour", "-o"},
+    "plan", {.usage = "ID [IMAGE] --want \"INPUT=CHANNELS\" ... [--flavour ixausb|dummy] "
+                      "[--locale en|fr|it] [-o OUT]",
+             .valueOptions = {"--want", "--flavour", "--locale", "-o"},
              .run = runPlan,
              .maxPositional = 2});

@@ -78,6 +78,30 @@
   X(plan_step)                \
   X(plan_apply)               \
   X(plan_hint)                \
+  X(plan_refused)             \
+  X(plan_passed_one)          \
+  X(plan_passed_many)         \
+  X(plan_dab_converted)       \
+  X(plan_no_dab)              \
+  X(plan_dab_other_input)     \
+  X(plan_output_dab)          \
+  X(plan_input_only_dab)      \
+  X(plan_outside_input)       \
+  X(plan_outside_input_dab)   \
+  X(plan_beyond_lte)          \
+  X(plan_beyond_lte_named)    \
+  X(plan_output_unusable)     \
+  X(plan_output_unusable_dab) \
+  X(plan_vhf_under_dab)       \
+  X(plan_output_taken)        \
+  X(plan_no_slot)             \
+  X(plan_channel_missing)     \
+  X(plan_not_a_channel)       \
+  X(plan_range_backwards)     \
+  X(plan_one_conversion)      \
+  X(plan_output_run_width)    \
+  X(plan_pick)                \
+  X(plan_pick_hint)           \
   X(areyousure)               \
   X(yes)                      \
   X(no)                       \

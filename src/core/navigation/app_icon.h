@@ -28,6 +28,7 @@ enum class AppIcon {
   Trash,
   Close,
   ArrowLeftCircle,
+  PlaylistAdd,  // pick an item to add to a list
 };
 
 }  // namespace ixa

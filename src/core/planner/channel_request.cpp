@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "i18n/strings.h"
+#include "i18n/text_args.h"
 #include "models/orv_device_dsp.h"
 #include "utils/channel_plans.h"
 
@@ -154,11 +156,11 @@ std::vector<WantedChannel> parseChannelList(std::string_view text, const PlanCha
   }
 
   const auto channel = [&](std::string_view token, std::string_view item) {
-    if (token.empty()) throw RequestError("\"" + std::string(item) + "\": a channel is missing");
+    if (token.empty()) throw RequestError(withArgs(t().plan_channel_missing(), {item}));
     const auto index = channels.find(token);
     if (!index) {
-      throw RequestError("\"" + std::string(token) + "\" is not a channel of plan " +
-                         channels.plan().name + " (" + channels.rangeText() + ")");
+      throw RequestError(withArgs(t().plan_not_a_channel(),
+                                  {token, channels.plan().name, channels.rangeText()}));
     }
     return *index;
   };
@@ -169,7 +171,7 @@ std::vector<WantedChannel> parseChannelList(std::string_view text, const PlanCha
     if (dash == std::string_view::npos) return std::vector<std::int64_t>{first};
     const std::int64_t last = channel(part.substr(dash + 1), item);
     if (last < first) {
-      throw RequestError("\"" + std::string(item) + "\": the range runs backwards");
+      throw RequestError(withArgs(t().plan_range_backwards(), {item}));
     }
     std::vector<std::int64_t> all;
     for (std::int64_t c = first; c <= last; ++c) {
@@ -192,17 +194,34 @@ std::vector<WantedChannel> parseChannelList(std::string_view text, const PlanCha
       continue;
     }
     if (item.find('>', arrow + 1) != std::string_view::npos)
-      throw RequestError("\"" + std::string(item) + "\": one conversion per item");
+      throw RequestError(withArgs(t().plan_one_conversion(), {item}));
     const auto from = run(item.substr(0, arrow), item);
     const auto to = run(item.substr(arrow + 1), item);
     if (to.size() != 1 && to.size() != from.size()) {
-      throw RequestError("\"" + std::string(item) +
-                         "\": the output run is not as wide as the input run");
+      throw RequestError(withArgs(t().plan_output_run_width(), {item}));
     }
     // A run keeps its width: each channel moves by the distance from the run's first channel.
     for (const std::int64_t c : from) wanted.push_back({c, to.front() + (c - from.front())});
   }
   return wanted;
+}
+
+std::size_t typedChannelStart(std::string_view text) {
+  const std::size_t separator = text.find_last_of(",; \t->");
+  std::size_t start = separator == std::string_view::npos ? 0 : separator + 1;
+  while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+  return start;
+}
+
+std::string withChannelAdded(std::string_view text, std::string_view label) {
+  std::string_view kept = text;
+  while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.back())))
+    kept.remove_suffix(1);
+  if (kept.empty()) return std::string(label);
+  const char last = kept.back();
+  if (last == '-' || last == '>') return std::string(kept) + std::string(label);
+  if (last == ',' || last == ';') return std::string(kept) + " " + std::string(label);
+  return std::string(kept) + ", " + std::string(label);
 }
 
 void addWantLine(ChannelRequest& request, std::string_view line, const OrvDeviceDsp& device,

@@ -12,6 +12,7 @@
 //   "21-24" (every channel between, the DAB position left out); or a conversion "34>40" (input
 //   channel 34 leaves on 40) or "34-35>40" (the run keeps its width: 34 on 40, 35 on 41).
 //   Spaces around "-" and ">" are allowed; letters may be in either case.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -86,8 +87,18 @@ std::optional<std::int64_t> dabCarrierInput(const OrvDeviceDsp& device);
 // name; RequestError listing those names otherwise.
 std::int64_t findRequestInput(const OrvDeviceDsp& device, std::string_view name);
 
-// The wanted channels of one CHANNELS text. Throws RequestError.
+// The wanted channels of one CHANNELS text. Throws RequestError, worded in the current language
+// (the planning page shows it under the line typed).
 std::vector<WantedChannel> parseChannelList(std::string_view text, const PlanChannels& channels);
+
+// Where the channel being typed at the end of a CHANNELS text begins: after the last item
+// separator (comma, semicolon, space), the "-" of a range or the ">" of a conversion, blanks
+// skipped. The typing help completes the text from there.
+std::size_t typedChannelStart(std::string_view text);
+
+// A CHANNELS text with the channel `label` added: as a new item after a complete one, or as the
+// missing end of an open range or conversion ("21-" + "24" is "21-24").
+std::string withChannelAdded(std::string_view text, std::string_view label);
 
 // One "INPUT=CHANNELS" line (or "DAB") added to `request`. Throws RequestError.
 void addWantLine(ChannelRequest& request, std::string_view line, const OrvDeviceDsp& device,

@@ -8,6 +8,8 @@
 
 #include "codec/device_plan.h"
 #include "editor/dab_flags.h"
+#include "i18n/strings.h"
+#include "i18n/text_args.h"
 #include "models/orv_device_dsp.h"
 #include "utils/channel_plans.h"
 
@@ -107,7 +109,7 @@ class Planner {
     w.input = in;
     w.channel = c;
     w.other = other;
-    w.text = input(in).name + ": " + channelText(c) + " cannot be passed: " + why;
+    w.text = withArgs(t().plan_refused(), {input(in).name, channelText(c), why});
     refusals_.push_back(std::move(w));
   }
 
@@ -117,11 +119,12 @@ class Planner {
       for (const WantedChannel& c : want.channels) {
         if (c.in != dab_) continue;
         if (c.out != dab_) {
-          refuse(Kind::DabConverted, want.input, c, "the DAB band cannot be converted");
+          refuse(Kind::DabConverted, want.input, c, t().plan_dab_converted());
         } else if (route_ == DabRoute::None || !carrier_) {
-          refuse(Kind::DabUnavailable, want.input, c, device_.name + " has no DAB filter");
+          refuse(Kind::DabUnavailable, want.input, c, withArgs(t().plan_no_dab(), {device_.name}));
         } else if (want.input != *carrier_) {
-          refuse(Kind::DabOnOtherInput, want.input, c, "DAB comes in on " + input(*carrier_).name);
+          refuse(Kind::DabOnOtherInput, want.input, c,
+                 withArgs(t().plan_dab_other_input(), {input(*carrier_).name}));
         } else {
           dabOn_ = true;
         }
@@ -154,33 +157,35 @@ class Planner {
       for (const WantedChannel& c : want.channels) {
         if (c.in == dab_) continue;
         if (c.out == dab_) {
-          refuse(Kind::OutputNotUsable, want.input, c, "output DAB is the DAB band's position");
+          refuse(Kind::OutputNotUsable, want.input, c, t().plan_output_dab());
         } else if (in.type == InputType::BAND) {
-          refuse(Kind::OutsideInput, want.input, c, "the input passes only DAB");
+          refuse(Kind::OutsideInput, want.input, c, t().plan_input_only_dab());
         } else if (c.in < minStart || c.in > maxStart) {
           const bool dabNarrows = dabSwitch_ && in.type == InputType::VHFUHF;
           refuse(Kind::OutsideInput, want.input, c,
-                 "outside the input's channels (" + range + ")" +
-                     (dabNarrows ? " while DAB is on" : ""));
+                 withArgs(dabNarrows ? t().plan_outside_input_dab() : t().plan_outside_input(),
+                          {range}));
         } else if (c.in > lte) {
           const auto& choices = device_.extras.lte.availables;
           const bool named =
               in.lte.value >= 0 && in.lte.value < static_cast<std::int64_t>(choices.size());
           refuse(Kind::BeyondLte, want.input, c,
-                 "beyond the LTE limit (" + names_.label(lte) +
-                     (named ? " with " + choices[static_cast<std::size_t>(in.lte.value)] : "") +
-                     ")");
+                 named ? withArgs(t().plan_beyond_lte_named(),
+                                  {names_.label(lte),
+                                   choices[static_cast<std::size_t>(in.lte.value)]})
+                       : withArgs(t().plan_beyond_lte(), {names_.label(lte)}));
         } else if (c.converted() && (c.out < (dabSwitch_ ? plan_.uhf.lower : plan_.vhf.lower) ||
                                      c.out > plan_.uhf.upper)) {
+          const bool dabNarrows = dabSwitch_ && c.out < plan_.uhf.lower;
           refuse(Kind::OutputNotUsable, want.input, c,
-                 "output " + names_.label(c.out) + " cannot be used" +
-                     (dabSwitch_ && c.out < plan_.uhf.lower ? " while DAB is on" : ""));
+                 withArgs(dabNarrows ? t().plan_output_unusable_dab() : t().plan_output_unusable(),
+                          {names_.label(c.out)}));
         } else if (dabOn_ && c.out < dab_) {
-          refuse(Kind::VhfUnderDab, want.input, c, "DAB is on and takes the VHF outputs");
+          refuse(Kind::VhfUnderDab, want.input, c, t().plan_vhf_under_dab());
         } else if (const auto holder = claimed_.find(c.out); holder != claimed_.end()) {
           refuse(Kind::OutputTaken, want.input, c,
-                 "output " + names_.label(c.out) + " is already passed from " +
-                     input(holder->second).name,
+                 withArgs(t().plan_output_taken(),
+                          {names_.label(c.out), input(holder->second).name}),
                  holder->second);
         } else {
           claimed_[c.out] = want.input;
@@ -285,7 +290,7 @@ class Planner {
   // Leaves out the last filters (DAB stays) when the free slots still do not hold them all.
   void dropWhatDoesNotFit(std::vector<Candidate>& filters) {
     const std::size_t freeSlots = ordinary_.size();
-    const std::string why = "no filter slot left";
+    const std::string why = t().plan_no_slot();
     while (filters.size() > freeSlots) {
       auto last = filters.end() - 1;
       if (last->dab && last != filters.begin()) --last;
@@ -315,9 +320,8 @@ class Planner {
       w.kind = Kind::PassedUnwanted;
       w.input = s.input;
       w.unwanted = channels;
-      w.text = input(s.input).name + ": " + list + (channels.size() == 1 ? " is" : " are") +
-               " passed too (" + names_.label(s.lo) + "-" + names_.label(s.hi) +
-               " joined: not enough slots)";
+      w.text = withArgs(channels.size() == 1 ? t().plan_passed_one() : t().plan_passed_many(),
+                        {input(s.input).name, list, names_.label(s.lo) + "-" + names_.label(s.hi)});
       joins_.push_back(std::move(w));
     }
   }

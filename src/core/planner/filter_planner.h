@@ -90,7 +90,7 @@ struct FilterPlan {
 };
 
 // Plans `request` on `device`, whose channel plans must be attached (std::invalid_argument
-// otherwise). The device is not changed.
+// otherwise). The device is not changed. Warnings are worded in the current language (t()).
 FilterPlan planFilters(const OrvDeviceDsp& device, const ChannelRequest& request);
 
 // Puts the plan into the device: its slots, the DAB switch, then the overlap flags.

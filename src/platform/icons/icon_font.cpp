@@ -62,6 +62,8 @@ char32_t codePoint(AppIcon icon) {
       return 0xe5cd;
     case AppIcon::ArrowLeftCircle:
       return 0xeaa7;  // arrow_circle_left
+    case AppIcon::PlaylistAdd:
+      return 0xe03b;
   }
   return 0xe88a;
 }
@@ -118,6 +120,8 @@ QString IconFont::fallbackText(AppIcon icon) {
       return QStringLiteral("X");
     case AppIcon::ArrowLeftCircle:
       return QStringLiteral("<");
+    case AppIcon::PlaylistAdd:
+      return QStringLiteral("+");
   }
   return QStringLiteral("?");
 }

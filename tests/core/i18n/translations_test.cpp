@@ -63,6 +63,27 @@ TEST(Translations, TranslatedTextsKeepTheBlanksThatJoinThemToOtherText) {
   }
 }
 
+// A text with numbered places ("%1: %2 cannot be passed: %3") gets its arguments in every
+// language; a translation that drops or adds a place loses a name or shows a bare "%2".
+TEST(Translations, TranslatedTextsHaveTheNumberedPlacesOfTheEnglish) {
+  const auto places = [](const std::string& text) {
+    std::multiset<std::string> found;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') found.insert(text.substr(i, 2));
+    }
+    return found;
+  };
+  const Translations& en = Translations::of(AppLocale::en);
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::it}) {
+    const Translations& other = Translations::of(locale);
+    for (const std::string_view key : Translations::keys()) {
+      const auto english = en.lookup(key);
+      if (!english) continue;
+      EXPECT_EQ(places(*other.lookup(key)), places(*english)) << languageTag(locale) << '.' << key;
+    }
+  }
+}
+
 TEST(Translations, HelloAndVersionPutTheirArgumentAfterTheLanguagesPrefix) {
   struct Case {
     AppLocale locale;

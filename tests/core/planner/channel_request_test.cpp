@@ -1,6 +1,9 @@
 // The planner's request text: channel items of the current plan and input names.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "i18n/strings.h"
 #include "planner_fixtures.h"
 
 namespace ixa {
@@ -68,6 +71,48 @@ TEST(ChannelRequest, UnreadableItemsAreNamed) {
     } catch (const RequestError& e) {
       EXPECT_EQ(e.what(), message);
     }
+  }
+}
+
+TEST(ChannelRequest, UnreadableItemsAreNamedInTheCurrentLanguage) {
+  const QuietLog quiet;
+  const PlanChannels channels(planner_test::shippedData().plans->getPlan(0));
+  const std::vector<std::pair<AppLocale, std::string>> cases = {
+      {AppLocale::fr, "« 24-21 » : la plage est à l'envers"},
+      {AppLocale::it, "\"24-21\": l'intervallo è al contrario"},
+  };
+  for (const auto& [locale, message] : cases) {
+    SCOPED_TRACE(std::string(languageTag(locale)));
+    LocaleSettings::setLocale(locale);
+    try {
+      parseChannelList("21, 24-21", channels);
+      ADD_FAILURE() << "accepted";
+    } catch (const RequestError& e) {
+      EXPECT_EQ(e.what(), message);
+    }
+  }
+  LocaleSettings::setLocale(AppLocale::en);
+}
+
+// The typing help: where the channel being typed starts, and a picked channel added to the text.
+TEST(ChannelRequest, TypedChannelAndPickedChannel) {
+  const std::vector<std::tuple<std::string, std::size_t, std::string>> cases = {
+      // text, start of the channel being typed, text with E30 picked
+      {"", 0, "E30"},
+      {"2", 0, "2, E30"},
+      {"22, 2", 4, "22, 2, E30"},
+      {"22,", 3, "22, E30"},
+      {"22;  ", 5, "22; E30"},
+      {"22 25", 3, "22 25, E30"},
+      {"21-", 3, "21-E30"},
+      {"21 - 2", 5, "21 - 2, E30"},
+      {"34>", 3, "34>E30"},
+      {"34 > 4", 5, "34 > 4, E30"},
+  };
+  for (const auto& [text, start, picked] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(typedChannelStart(text), start);
+    EXPECT_EQ(withChannelAdded(text, "E30"), picked);
   }
 }
 

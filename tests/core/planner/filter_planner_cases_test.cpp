@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/dab_flags.h"
+#include "i18n/strings.h"
 #include "planner_fixtures.h"
 
 namespace ixa {
@@ -140,6 +141,35 @@ TEST(FilterPlannerCases, FiltersAndWarnings) {
                 return w.kind != PlanWarning::Kind::PassedUnwanted;
               }));
   }
+}
+
+// The warnings speak the program's language, names and channels where each language puts them.
+TEST(FilterPlannerCases, WarningsInTheCurrentLanguage) {
+  const QuietLog quiet;
+  struct LocaleCase {
+    AppLocale locale;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<LocaleCase> cases = {
+      {AppLocale::fr,
+       {"UHF 1 : E61 ne peut pas passer : au-delà de la limite LTE (E60 avec 4G)",
+        "UHF 2 : E22 ne peut pas passer : la sortie E22 passe déjà depuis UHF 1",
+        "UHF 1 : E23 passe aussi (E22-E24 regroupés : pas assez de filtres)"}},
+      {AppLocale::it,
+       {"UHF 1: E61 non può passare: oltre il limite LTE (E60 con 4G)",
+        "UHF 2: E22 non può passare: l'uscita E22 passa già da UHF 1",
+        "UHF 1: passa anche E23 (E22-E24 uniti: filtri insufficienti)"}},
+  };
+  for (const LocaleCase& c : cases) {
+    SCOPED_TRACE(std::string(languageTag(c.locale)));
+    LocaleSettings::setLocale(c.locale);
+    OrvDeviceDsp device = shippedModel("ixa/44");
+    device.slots.resize(2);
+    for (Input& input : device.inputs) input.lte.value = 1;
+    const FilterPlan plan = planLines(device, {"UHF 1=22, 24, 26, 61", "UHF 2=22"});
+    EXPECT_EQ(warningTexts(plan), c.warnings);
+  }
+  LocaleSettings::setLocale(AppLocale::en);
 }
 
 TEST(FilterPlannerCases, TheDabSwitchAndTheKeptSlotsFollowTheRequest) {

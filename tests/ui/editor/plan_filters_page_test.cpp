@@ -2,19 +2,25 @@
 // proposal drawn as it is typed, a line the planner cannot read, Apply as one undo step.
 #include "ui/screens/plan_filters/plan_filters_page.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <array>
 
+#include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
 #include "navigation/route_generator.h"
 #include "ui/screens/device_editor/device_dsp_manager.h"
 #include "ui/screens/device_editor/device_editor_body.h"
 #include "ui/screens/device_manager/config_history.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/screens/plan_filters/channel_list_field.h"
 #include "ui/ui_test_support.h"
 #include "ui/widgets/dsp_widgets/slot_dsp_widget.h"
 #include "ui/widgets/filter_map/filter_map_canvas.h"
@@ -124,6 +130,51 @@ TEST_F(PlanFiltersPageTest, AnUnreadableLineSaysWhyAndKeepsApplyOffAndBackChange
   ASSERT_TRUE(processUntil([&] { return app->navigator().top() == screen; }));
   EXPECT_TRUE(enabledSlots(model()).empty());
   EXPECT_FALSE(screen->history().undoAction()->isEnabled());
+}
+
+TEST_F(PlanFiltersPageTest, ChannelsAreCompletedAfterWhatWasTypedOrPickedFromTheMenu) {
+  ASSERT_NE(openPlanner(), nullptr);
+  // The typing help completes the channel being typed and keeps the items before it.
+  type(kUhf1, "22, 3");
+  QCompleter* completer = page()->field(kUhf1)->completer();
+  ASSERT_NE(completer, nullptr);
+  ASSERT_TRUE(processUntil([&] { return completer->popup()->isVisible(); }));
+  EXPECT_EQ(completer->currentCompletion(), "22, E23");
+  QTest::keyClick(completer->popup(), Qt::Key_Down);
+  QTest::keyClick(completer->popup(), Qt::Key_Return);
+  EXPECT_EQ(page()->field(kUhf1)->text(), "22, E23");
+
+  // The menu beside a line adds the channel it names.
+  auto* line = qobject_cast<ChannelListField*>(page()->field(kUhf2)->parentWidget());
+  ASSERT_NE(line, nullptr);
+  QAction* e40 = nullptr;
+  for (QAction* action : line->pickButton()->menu()->findChildren<QAction*>())
+    if (action->text().startsWith("E40 ")) e40 = action;
+  ASSERT_NE(e40, nullptr);
+  EXPECT_TRUE(e40->text().contains("626.0 MHz")) << e40->text().toStdString();
+  e40->trigger();
+  e40->trigger();
+  EXPECT_EQ(page()->field(kUhf2)->text(), "E40, E40");
+  EXPECT_EQ(page()->plan().filters.size(), 2u) << "E22-E23 share a filter; E40 asked twice is one";
+  EXPECT_TRUE(page()->plan().complete());
+
+  // For looking at it: IXA_SCREENSHOT_DIR=DIR keeps a picture of the page, with warnings, in each
+  // language.
+  if (const QString dir = qEnvironmentVariable("IXA_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    for (const AppLocale locale : LocaleSettings::supportedLocales) {
+      QTest::keyClick(page()->field(kUhf1), Qt::Key_Escape);
+      ASSERT_TRUE(processUntil([&] { return app->navigator().top() == screen; }));
+      LocaleSettings::setLocale(locale);
+      ASSERT_NE(openPlanner(), nullptr);
+      type(kUhf1, "22, 25-27, 61");
+      type(kUhf2, "22, 34>40");
+      page()->field(kUhf2)->completer()->popup()->hide();
+      QApplication::processEvents();
+      app->grab().save(dir + "/plan_filters_" + QString::fromUtf8(languageTag(locale).data(), 2) +
+                       ".png");
+    }
+    LocaleSettings::setLocale(AppLocale::en);
+  }
 }
 
 }  // namespace

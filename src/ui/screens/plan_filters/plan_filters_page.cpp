@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QCompleter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include "planner/channel_request.h"
 #include "planner/plan_proposal.h"
 #include "ui/navigation/navigator.h"
+#include "ui/screens/plan_filters/channel_list_field.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/filter_map/filter_map_widget.h"
 #include "ui/widgets/title_bar.h"
@@ -74,12 +74,6 @@ PlanFiltersPage::PlanFiltersPage(const OrvDeviceDsp& device,
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(12);
   grid->setVerticalSpacing(4);
-  QStringList names;
-  if (channels_) {
-    for (const LookUpTableElement& entry : channels_->table()) {
-      names << QString::fromStdString(channels_->label(entry.chIndex));
-    }
-  }
   const std::optional<std::int64_t> dabInput = dabCarrierInput(*base_);
   for (const Input& input : base_->inputs) {
     const std::string name = inputPanel(input).title;
@@ -89,18 +83,13 @@ PlanFiltersPage::PlanFiltersPage(const OrvDeviceDsp& device,
     } catch (const RequestError&) {
       continue;  // an input that takes no filters
     }
-    if (id != input.id || input.name == "DAB") continue;
+    if (id != input.id || input.name == "DAB" || !channels_) continue;
     const int row = static_cast<int>(lines_.size()) * 2;
     auto* label = new QLabel(QString::fromStdString(name), content);
     label->setFont(scaledFont(1.1, true));
-    auto* field = new QLineEdit(content);
+    auto* line = new ChannelListField(*channels_, QString::fromStdString(name), content);
+    QLineEdit* field = line->lineEdit();
     field->setObjectName(QStringLiteral("want_%1").arg(id));
-    field->setPlaceholderText(QString::fromStdString(text.plan_hint()));
-    field->setAccessibleName(QString::fromStdString(name));
-    field->setClearButtonEnabled(true);
-    auto* completer = new QCompleter(names, field);
-    completer->setCaseSensitivity(Qt::CaseInsensitive);
-    field->setCompleter(completer);
     label->setBuddy(field);
     auto* error = new QLabel(content);
     error->setObjectName("wantError");
@@ -108,10 +97,10 @@ PlanFiltersPage::PlanFiltersPage(const OrvDeviceDsp& device,
     error->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colors::kRed)));
     error->hide();
     grid->addWidget(label, row, 0);
-    grid->addWidget(field, row, 1);
+    grid->addWidget(line, row, 1);
     grid->addWidget(error, row + 1, 1);
-    connect(field, &QLineEdit::textChanged, this, [this] { replan(); });
-    lines_.push_back({id, field, error});
+    connect(line, &ChannelListField::textChanged, this, [this] { replan(); });
+    lines_.push_back({id, line, error});
   }
   grid->setColumnStretch(1, 1);
   column->addLayout(grid);
@@ -173,7 +162,7 @@ PlanFiltersPage::~PlanFiltersPage() = default;
 
 QLineEdit* PlanFiltersPage::field(std::int64_t input) const {
   for (const Line& line : lines_) {
-    if (line.input == input) return line.field;
+    if (line.input == input) return line.field->lineEdit();
   }
   return nullptr;
 }
@@ -182,7 +171,7 @@ void PlanFiltersPage::replan() {
   bool readable = channels_ != nullptr;
   ChannelRequest request;
   for (const Line& line : lines_) {
-    const std::string typed = line.field->text().trimmed().toStdString();
+    const std::string typed = line.field->lineEdit()->text().trimmed().toStdString();
     QString why;
     if (!typed.empty() && channels_) {
       try {

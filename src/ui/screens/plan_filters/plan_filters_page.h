@@ -1,6 +1,6 @@
 #pragma once
-// "Plan filters…": the installer types, per input, the channels that input brings in ("21,
-// 25-27, 34>40") and switches DAB on or off; the page redraws the planner's proposal at each
+// "Plan filters…": the installer types or picks, per input, the channels that input brings in
+// ("21, 25-27, 34>40") and switches DAB on or off; the page redraws the planner's proposal at each
 // key (the filter map of the planned device, the filters as their panels read, the warnings) and
 // Apply hands the plan back to the device screen, which applies it as one undo step.
 //
@@ -29,6 +29,7 @@ struct OrvDeviceDsp;
 
 namespace ixa::ui {
 
+class ChannelListField;
 class FilterMapWidget;
 
 class PlanFiltersPage final : public Page {
@@ -52,7 +53,7 @@ class PlanFiltersPage final : public Page {
  private:
   struct Line {
     std::int64_t input = 0;
-    QLineEdit* field = nullptr;
+    ChannelListField* field = nullptr;
     QLabel* error = nullptr;
   };
 
