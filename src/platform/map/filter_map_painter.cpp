@@ -1,12 +1,18 @@
 #include "platform/map/filter_map_painter.h"
 
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
+#include <QtMath>
 #include <QStringList>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace ixa {
 
@@ -44,6 +50,24 @@ struct Metrics {
 
 }  // namespace
 
+FilterMapPainter::TextWidths::TextWidths(const QFont& font) : metrics_(font) { advances_.fill(-1); }
+
+qreal FilterMapPainter::TextWidths::of(const QString& text) const {
+  qreal width = 0;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u >= advances_.size()) return metrics_.horizontalAdvance(text);
+    qreal& advance = advances_[u];
+    if (advance < 0) advance = metrics_.horizontalAdvance(c);
+    width += advance;
+  }
+  return width;
+}
+
+qreal FilterMapPainter::TextWidths::baseline(qreal top, qreal height) const {
+  return top + (height - metrics_.height()) / 2 + metrics_.ascent();
+}
+
 FilterMapPainter::FilterMapPainter(const FilterMap& map, const QRectF& area, const QFont& font)
     : map_(map), area_(area), font_(font), px_(pixelSize(font)) {
   const Metrics m{px_};
@@ -62,10 +86,13 @@ FilterMapPainter::FilterMapPainter(const FilterMap& map, const QRectF& area, con
   const qreal axisRight = area_.right() - m.margin();
   unit_ = map_.width > 0 ? std::max<qreal>(0, axisRight - axisLeft_) / map_.width : 0;
 
-  const QFontMetricsF small(sized(0.85));
+  const TextWidths small(sized(0.85));
   qreal labelWidth = 0;
-  for (const FilterMapColumn& c : map_.columns)
-    labelWidth = std::max(labelWidth, small.horizontalAdvance(q(c.label)));
+  labelWidths_.reserve(map_.columns.size());
+  for (const FilterMapColumn& c : map_.columns) {
+    labelWidths_.push_back(small.of(q(c.label)));
+    labelWidth = std::max(labelWidth, labelWidths_.back());
+  }
   labels_ = visibleColumnLabels(map_.columns.size(), unit_, labelWidth + px_ * 0.25);
 }
 
@@ -75,10 +102,21 @@ qreal FilterMapPainter::preferredHeight(const FilterMap& map, const QFont& font)
   return 2 * m.margin() + m.bandRow() + m.labelRow() + lanes * m.preferredLane();
 }
 
-QFont FilterMapPainter::sized(double factor, bool bold) const {
+QFont FilterMapPainter::sized(double factor, bool bold, bool italic) const {
+  // Qt looks a new font's glyph engine up in the font database the first time the font is used,
+  // which costs more than drawing the labels that use it. The map is painted anew on every
+  // change with the same few fonts, so they are kept (per thread, as fonts are) and handed out
+  // as copies that share the engine already found.
+  thread_local std::map<std::tuple<QString, int, bool, bool>, QFont> fonts;
+  const int size = std::max(6, static_cast<int>(std::lround(px_ * factor)));
+  const auto key = std::make_tuple(font_.key(), size, bold, italic);
+  if (const auto kept = fonts.find(key); kept != fonts.end()) return kept->second;
+  if (fonts.size() >= 64) fonts.clear();  // another base font or scale: start over
   QFont f = font_;
-  f.setPixelSize(std::max(6, static_cast<int>(std::lround(px_ * factor))));
+  f.setPixelSize(size);
   f.setBold(bold);
+  f.setItalic(italic);
+  fonts.emplace(key, f);
   return f;
 }
 
@@ -158,35 +196,47 @@ void FilterMapPainter::paint(QPainter& p, const FilterMapPaintOptions& options) 
   p.restore();
 }
 
+// QPainter::setFont resolves the font anew each time, glyph engine included, and that costs
+// more than drawing a label: texts are drawn grouped by font, one setFont per group.
+
 void FilterMapPainter::paintBands(QPainter& p) const {
   const QFont nameFont = sized(1.0, true);
   const QFont edgeFont = sized(0.8);
   const QFontMetricsF nameMetrics(nameFont);
   const QFontMetricsF edgeMetrics(edgeFont);
   const Metrics m{px_};
-  for (const FilterMapBand& band : map_.bands) {
+  const auto row = [&](const FilterMapBand& band) {
     const qreal left = x(map_.columns[band.firstColumn].x0);
     const qreal right = x(map_.columns[band.lastColumn].x1);
-    const QRectF row(left, bandTop_, right - left, m.bandRow());
-    // Band span: a thin line under the names.
-    p.setPen(QPen(colours::kMuted, 1));
-    p.drawLine(QPointF(left + 1, row.bottom() - 2), QPointF(right - 1, row.bottom() - 2));
+    return QRectF(left, bandTop_, right - left, m.bandRow());
+  };
+  const qreal gap = px_ * 0.6;
+  // Band span: a thin line under the names.
+  p.setPen(QPen(colours::kMuted, 1));
+  for (const FilterMapBand& band : map_.bands) {
+    const QRectF r = row(band);
+    p.drawLine(QPointF(r.left() + 1, r.bottom() - 2), QPointF(r.right() - 1, r.bottom() - 2));
+  }
+  std::vector<bool> edgesFit;
+  p.setPen(colours::kText);
+  p.setFont(nameFont);
+  for (const FilterMapBand& band : map_.bands) {
     const QString name = q(band.name);
-    const QString low = q(band.lowMHz);
-    const QString high = q(band.highMHz);
-    const qreal gap = px_ * 0.6;
-    const bool edgesFit = nameMetrics.horizontalAdvance(name) + edgeMetrics.horizontalAdvance(low) +
-                              edgeMetrics.horizontalAdvance(high) + 2 * gap <=
-                          row.width();
-    p.setPen(colours::kText);
-    p.setFont(nameFont);
-    p.drawText(row.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, name);
-    if (edgesFit) {
-      p.setPen(colours::kMuted);
-      p.setFont(edgeFont);
-      p.drawText(row.adjusted(1, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, low);
-      p.drawText(row.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom, high);
-    }
+    const QRectF r = row(band);
+    edgesFit.push_back(nameMetrics.horizontalAdvance(name) +
+                           edgeMetrics.horizontalAdvance(q(band.lowMHz)) +
+                           edgeMetrics.horizontalAdvance(q(band.highMHz)) + 2 * gap <=
+                       r.width());
+    p.drawText(r.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, name);
+  }
+  p.setPen(colours::kMuted);
+  p.setFont(edgeFont);
+  for (std::size_t b = 0; b < map_.bands.size(); ++b) {
+    if (!edgesFit[b]) continue;
+    const QRectF r = row(map_.bands[b]);
+    p.drawText(r.adjusted(1, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, q(map_.bands[b].lowMHz));
+    p.drawText(r.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom,
+               q(map_.bands[b].highMHz));
   }
 }
 
@@ -198,29 +248,42 @@ void FilterMapPainter::paintLanes(QPainter& p) const {
     const FilterMapColumn& col = map_.columns[c];
     p.fillRect(QRectF(x(col.x0), top, x(col.x1) - x(col.x0), bottom - top), colours::kZebra);
   }
-  const QFont nameFont = sized(1.0);
-  const QFont lteFont = sized(0.8, true);
-  for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
+  const auto lteShade = [&](std::size_t l) {
     const FilterMapLane& lane = map_.lanes[l];
     const QRectF lr = laneRect(l);
-    p.setPen(QPen(colours::kGrid, 1));
+    const qreal left = x(map_.columns[*lane.lteFirst].x0);
+    return QRectF(left, lr.top(), x(map_.columns[*lane.lteLast].x1) - left, lr.height());
+  };
+  const auto hasLte = [&](std::size_t l) { return map_.lanes[l].lteFirst && map_.lanes[l].lteLast; };
+  p.setPen(QPen(colours::kGrid, 1));
+  for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
+    const QRectF lr = laneRect(l);
     p.drawLine(QPointF(namesLeft_, lr.bottom()), QPointF(lr.right(), lr.bottom()));
-    QFont f = nameFont;
-    f.setItalic(lane.kind == FilterMapLane::Kind::Output);
-    p.setFont(f);
-    p.setPen(colours::kText);
-    p.drawText(QRectF(namesLeft_, lr.top(), axisLeft_ - namesLeft_, lr.height()),
-               Qt::AlignLeft | Qt::AlignVCenter, q(lane.name));
-    if (lane.lteFirst && lane.lteLast) {
-      const qreal left = x(map_.columns[*lane.lteFirst].x0);
-      const QRectF shade(left, lr.top(), x(map_.columns[*lane.lteLast].x1) - left, lr.height());
-      p.fillRect(shade, colours::kLteShade);
-      p.setFont(lteFont);
-      p.setPen(colours::kMuted);
-      const QString text = q(lane.lteText);
-      if (QFontMetricsF(lteFont).horizontalAdvance(text) < shade.width())
-        p.drawText(shade.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+    if (hasLte(l)) p.fillRect(lteShade(l), colours::kLteShade);
+  }
+  // Lane names: the output lane's in italics.
+  p.setPen(colours::kText);
+  for (const bool output : {false, true}) {
+    bool fontSet = false;
+    for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
+      const FilterMapLane& lane = map_.lanes[l];
+      if ((lane.kind == FilterMapLane::Kind::Output) != output) continue;
+      if (!std::exchange(fontSet, true)) p.setFont(sized(1.0, false, output));
+      const QRectF lr = laneRect(l);
+      p.drawText(QRectF(namesLeft_, lr.top(), axisLeft_ - namesLeft_, lr.height()),
+                 Qt::AlignLeft | Qt::AlignVCenter, q(lane.name));
     }
+  }
+  const QFont lteFont = sized(0.8, true);
+  const QFontMetricsF lteMetrics(lteFont);
+  p.setFont(lteFont);
+  p.setPen(colours::kMuted);
+  for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
+    if (!hasLte(l)) continue;
+    const QRectF shade = lteShade(l);
+    const QString text = q(map_.lanes[l].lteText);
+    if (lteMetrics.horizontalAdvance(text) < shade.width())
+      p.drawText(shade.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
   }
   // Band boundaries through the lanes.
   p.setPen(QPen(colours::kGrid, 1));
@@ -228,6 +291,54 @@ void FilterMapPainter::paintLanes(QPainter& p) const {
     for (const double u : {map_.columns[band.firstColumn].x0, map_.columns[band.lastColumn].x1})
       p.drawLine(QPointF(x(u), top), QPointF(x(u), bottom));
   }
+}
+
+namespace {
+
+// A bar's rounded rectangle, its outline (of `pen`) within `outer`.
+void drawRoundedShape(QPainter& p, const QRectF& outer, qreal radius, const QPen& pen,
+                      const QColor& fill) {
+  const qreal half = pen.widthF() / 2;
+  p.setPen(pen);
+  p.setBrush(fill);
+  p.drawRoundedRect(outer.adjusted(half, half, -half, -half), radius, radius);
+}
+
+}  // namespace
+
+void FilterMapPainter::drawBarShape(QPainter& p, const QRectF& outer, qreal radius,
+                                    const QPen& pen, const QColor& fill) {
+  // Vector output (SVG, PDF, print) keeps the shape itself.
+  if (p.paintEngine() == nullptr || p.paintEngine()->type() != QPaintEngine::Raster ||
+      p.transform().type() > QTransform::TxTranslate) {
+    drawRoundedShape(p, outer, radius, pen, fill);
+    return;
+  }
+  // On pixels an antialiased rounded rectangle costs some twenty times what copying its picture
+  // does, and a map repeats the same few sizes and colours: the pictures are kept (per thread)
+  // and the bar lands on whole pixels.
+  const QRect place(QPoint(qRound(outer.left()), qRound(outer.top())),
+                    QPoint(qRound(outer.right()) - 1, qRound(outer.bottom()) - 1));
+  if (place.width() < 1 || place.height() < 1) return;
+  const qreal dpr = p.device()->devicePixelRatioF();
+  using Key = std::tuple<int, int, qreal, qreal, QRgb, QRgb, qreal, int>;
+  thread_local std::map<Key, QImage> pictures;
+  const Key key{place.width(), place.height(), dpr, radius, pen.color().rgba(), fill.rgba(),
+                pen.widthF(), static_cast<int>(pen.style())};
+  auto kept = pictures.find(key);
+  if (kept == pictures.end()) {
+    if (pictures.size() >= 256) pictures.clear();
+    QImage picture(QSize(qCeil(place.width() * dpr), qCeil(place.height() * dpr)),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    drawRoundedShape(painter, QRectF(0, 0, place.width(), place.height()), radius, pen, fill);
+    painter.end();
+    kept = pictures.emplace(key, std::move(picture)).first;
+  }
+  p.drawImage(place.topLeft(), kept->second);
 }
 
 void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& options) const {
@@ -252,10 +363,10 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
   }
 
   // Number fonts from large to small, resolved once per paint.
-  std::vector<std::pair<QFont, QFontMetricsF>> numberFonts;
+  std::vector<std::pair<QFont, TextWidths>> numberFonts;
   for (double factor = 0.85; factor > 0.6; factor -= 0.05) {
     const QFont f = sized(factor, true);
-    numberFonts.emplace_back(f, QFontMetricsF(f));
+    numberFonts.emplace_back(f, TextWidths(f));
   }
   for (std::size_t i = 0; i < map_.bars.size(); ++i) {
     const FilterMapBar& bar = map_.bars[i];
@@ -264,15 +375,11 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
     if (options.hoveredBar == i) fill = fill.darker(112);
     const qreal radius = std::min<qreal>(3, r.height() / 4);
     if (bar.output) {
-      p.setBrush(options.background);
-      p.setPen(QPen(fill.darker(bar.overlap ? 100 : 135), 2));
-      p.drawRoundedRect(r.adjusted(1, 1, -1, -1), radius, radius);
+      drawBarShape(p, r, radius, QPen(fill.darker(bar.overlap ? 100 : 135), 2), options.background);
     } else {
-      p.setBrush(fill);
       QPen border(fill.darker(130), 1);
       if (bar.dabFunction) border.setStyle(Qt::DashLine);
-      p.setPen(border);
-      p.drawRoundedRect(r, radius, radius);
+      drawBarShape(p, r, radius, border, fill);
     }
     // Channels the input's LTE protection blocks: cross-hatched.
     if (bar.lteBlocked && !bar.output) {
@@ -300,27 +407,30 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
   }
 
   // Numbers last, over the marks, each on a plate of its bar's colour so that it stays readable.
+  std::size_t fontInUse = numberFonts.size();
   for (std::size_t i = 0; i < map_.bars.size(); ++i) {
     const FilterMapBar& bar = map_.bars[i];
     const QRectF r = barRect(i);
     // Number, made smaller when the bar is narrow.
     const QString number = q(bar.number);
     std::size_t pick = 0;
-    while (pick + 1 < numberFonts.size() &&
-           numberFonts[pick].second.horizontalAdvance(number) > r.width() - 2)
+    while (pick + 1 < numberFonts.size() && numberFonts[pick].second.of(number) > r.width() - 2)
       ++pick;
-    const QFont& f = numberFonts[pick].first;
-    p.setFont(f);
+    if (pick != fontInUse) p.setFont(numberFonts[pick].first);
+    fontInUse = pick;
     p.setPen(bar.overlap && !bar.output ? Qt::white : colours::kText);
-    const QFontMetricsF& fm = numberFonts[pick].second;
-    const qreal w = std::min(r.width() - 2, fm.horizontalAdvance(number) + 2);
-    const QRectF plate(r.center().x() - w / 2, r.center().y() - fm.height() / 2, w, fm.height());
+    const TextWidths& widths = numberFonts[pick].second;
+    const qreal textWidth = widths.of(number);
+    const qreal w = std::min(r.width() - 2, textWidth + 2);
+    const qreal h = widths.metrics().height();
+    const QRectF plate(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
     QColor plateColour = bar.output ? options.background
                          : bar.overlap ? colours::kOverlap
                                        : colours::lane(bar.colour);
     if (options.hoveredBar == i && !bar.output) plateColour = plateColour.darker(112);
     if (bar.lteBlocked || !map_.clashes.empty()) p.fillRect(plate, plateColour);
-    p.drawText(r, Qt::AlignCenter, number);
+    p.drawText(QPointF(r.center().x() - textWidth / 2, widths.baseline(r.top(), r.height())),
+               number);
   }
 
   if (options.focusedBar && *options.focusedBar < map_.bars.size()) {
@@ -349,19 +459,21 @@ void FilterMapPainter::paintLabels(QPainter& p) const {
   const QFont f = sized(0.85);
   p.setFont(f);
   const Metrics m{px_};
+  std::vector<QLineF> ticks;
+  ticks.reserve(map_.columns.size());
+  for (const FilterMapColumn& col : map_.columns) {
+    const qreal centre = (x(col.x0) + x(col.x1)) / 2;
+    ticks.emplace_back(centre, labelsTop_, centre, labelsTop_ + 3);
+  }
+  p.setPen(QPen(colours::kMuted, 1));
+  p.drawLines(ticks.data(), static_cast<int>(ticks.size()));
+  // Labels are drawn at a point, centred with the widths measured for the layout: a text
+  // rectangle with alignment would lay every label out once more.
+  p.setPen(colours::kText);
+  const qreal baseline = TextWidths(f).baseline(labelsTop_ + 2, m.labelRow() - 2);
   for (std::size_t c = 0; c < map_.columns.size(); ++c) {
-    const FilterMapColumn& col = map_.columns[c];
-    const qreal left = x(col.x0);
-    const qreal right = x(col.x1);
-    p.setPen(QPen(colours::kMuted, 1));
-    p.drawLine(QPointF((left + right) / 2, labelsTop_),
-               QPointF((left + right) / 2, labelsTop_ + 3));
     if (!labels_[c]) continue;
-    const qreal centre = (left + right) / 2;
-    const qreal half = std::max<qreal>((right - left) / 2, px_ * 1.5);
-    p.setPen(colours::kText);
-    p.drawText(QRectF(centre - half, labelsTop_ + 2, 2 * half, m.labelRow() - 2),
-               Qt::AlignHCenter | Qt::AlignVCenter, q(col.label));
+    p.drawText(QPointF(ticks[c].x1() - labelWidths_[c] / 2, baseline), q(map_.columns[c].label));
   }
 }
 
