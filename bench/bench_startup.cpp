@@ -1,10 +1,17 @@
 // Start-up of ixa-usb against a minimal Qt Widgets window built the same way: the time from
-// process start until the first complete paint of the first page, saved as a PNG (--screenshot,
-// offscreen; both programs grab on the paint event that follows the page's settling, no timer),
-// and the child's peak resident memory. Pages: the catalogue; the device screen of model 4410;
-// the same with a configuration of 30 filters loaded (--load). Goals: each under 1.5x the
-// minimal window's time, under 100 MB.  Run by hand on an idle machine: build/bin/bench_startup
+// process start until the first complete paint of the first page (--screenshot, offscreen; both
+// programs grab on the paint event that follows the page's settling, no timer), and the child's
+// peak resident memory. Pages: the catalogue; the device screen of model 4410; the same with a
+// configuration of 30 filters loaded (--load). Goals: each under 1.5x the minimal window's time,
+// under 100 MB.  Run by hand on an idle machine: build/bin/bench_startup
+//
+// The first complete paint is the moment the picture's file is created: the page has been
+// painted and grabbed, and the PNG is about to be encoded. Encoding a busy page takes several
+// times what the minimal window's near-empty picture takes, and that is the picture, not the
+// start-up: it is left out, as is the process's teardown (both are in the counter "exit_ms").
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,10 +40,24 @@ std::filesystem::path binDir() {
 struct ChildRun {
   bool ok = false;
   double peakMegabytes = 0;
+  double firstPaintSeconds = 0;  // start until the picture's file appears
+  double exitSeconds = 0;        // start until the process has ended
 };
 
-// Runs `program` with `args` offscreen and waits for it; reports its exit and peak RSS.
-ChildRun runChild(const std::filesystem::path& program, const std::vector<std::string>& args) {
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs `program` with `args` offscreen, the picture going to `shot`, and waits for it; reports
+// its exit, peak RSS and the two times.
+ChildRun runChild(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  const std::filesystem::path& shot) {
+  std::filesystem::remove(shot);
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (watch < 0 || inotify_add_watch(watch, shot.parent_path().c_str(), IN_CREATE) < 0) return {};
+  const Clock::time_point start = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -52,10 +73,26 @@ ChildRun runChild(const std::filesystem::path& program, const std::vector<std::s
     execv(name.c_str(), argv.data());
     _exit(127);
   }
+  ChildRun run;
+  // Events name the files created in the folder; the picture's name ends the wait.
+  alignas(inotify_event) char buffer[4096];
+  pollfd ready{watch, POLLIN, 0};
+  while (pid > 0 && run.firstPaintSeconds == 0 && poll(&ready, 1, 30000) > 0) {
+    const ssize_t length = read(watch, buffer, sizeof buffer);
+    for (ssize_t at = 0; at < length;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      if (event->len > 0 && shot.filename() == event->name) run.firstPaintSeconds = secondsSince(start);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  close(watch);
   int status = 0;
   rusage usage{};
   if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {};
-  return {WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss / 1024.0};
+  run.exitSeconds = secondsSince(start);
+  run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && run.firstPaintSeconds > 0;
+  run.peakMegabytes = usage.ru_maxrss / 1024.0;
+  return run;
 }
 
 // A saved configuration of model 4410 with all 30 filters in use, on successive UHF channels.
@@ -89,20 +126,24 @@ const std::string& thirtyFilterFile() {
 
 void startup(benchmark::State& state, const char* program, std::vector<std::string> extra) {
   const std::filesystem::path exe = binDir() / program;
-  const std::string shot = (std::filesystem::temp_directory_path() / "bench_startup.png").string();
+  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "bench_startup.png";
   std::vector<std::string> args = std::move(extra);
   args.push_back("--screenshot");
-  args.push_back(shot);
+  args.push_back(shot.string());
   double peak = 0;
+  double exitTotal = 0;
   for (auto _ : state) {
-    const ChildRun run = runChild(exe, args);
+    const ChildRun run = runChild(exe, args, shot);
     if (!run.ok) {
       state.SkipWithError((exe.string() + " failed").c_str());
       return;
     }
+    state.SetIterationTime(run.firstPaintSeconds);
     peak = std::max(peak, run.peakMegabytes);
+    exitTotal += run.exitSeconds;
   }
   state.counters["peak_MB"] = peak;
+  state.counters["exit_ms"] = 1000 * exitTotal / static_cast<double>(state.iterations());
 }
 
 void BM_MinimalWindow(benchmark::State& state) { startup(state, "startup_minimal_window", {}); }
@@ -116,11 +157,11 @@ void BM_IxaUsbDevice4410With30Filters(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MinimalWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_IxaUsbCatalogue)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_IxaUsbDevice4410)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_MinimalWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_IxaUsbCatalogue)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_IxaUsbDevice4410)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 BENCHMARK(BM_IxaUsbDevice4410With30Filters)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
-    ->UseRealTime();
+    ->UseManualTime();
 BENCHMARK_MAIN();
