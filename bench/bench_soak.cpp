@@ -32,6 +32,7 @@
 #include "platform/usb_sim/simulated_usb_bus.h"
 #include "services/scripted_file_chooser.h"
 #include "ui/app/app.h"
+#include "ui/dialogs/overlay_dialog.h"
 #include "ui/dialogs/password_req_widget.h"
 #include "ui/navigation/navigator.h"
 #include "ui/screens/device_editor/device_dsp_manager.h"
@@ -125,8 +126,14 @@ class Session {
       QSignalSpy finished(flows_, &UsbDeviceFlowsBinding::flowFinished);
       screen_->action(action)->trigger();
       bool answered = false;
+      bool previewed = false;
       const bool ended = processUntil([&] {
         if (!finished.isEmpty()) return true;
+        // WRITE first shows what it will change; the installer goes on with it.
+        if (OverlayDialog* preview = visiblePreview(); preview != nullptr && !previewed) {
+          QTest::mouseClick(preview->findChild<QPushButton*>("acceptButton"), Qt::LeftButton);
+          previewed = true;
+        }
         if (PasswordReqWidget* pad = visiblePad(); pad != nullptr && !answered) {
           QTest::keyClicks(pad->field(), QStringLiteral("123"));
           answered = true;
@@ -157,6 +164,12 @@ class Session {
   }
 
  private:
+  OverlayDialog* visiblePreview() const {
+    for (auto* dialog : app_->findChildren<OverlayDialog*>("differencesAlert"))
+      if (dialog->isVisible()) return dialog;
+    return nullptr;
+  }
+
   PasswordReqWidget* visiblePad() const {
     for (auto* pad : app_->findChildren<PasswordReqWidget*>())
       if (pad->isVisible()) return pad;
@@ -188,8 +201,11 @@ void run(const char* name, int cycles, const std::function<void(int)>& cycle) {
   for (int i = 0; i < cycles; ++i) {
     cycle(i);
     // The bench drives the loop by hand; a running event loop deletes what was left for later
-    // between two user actions, so the bench does the same.
+    // between two user actions and empties its queue of posted events, so the bench does the
+    // same. Delivering the deletions alone leaves their spent entries in the queue, which then
+    // grows by some 18 KB a cycle: that was the bench's own growth, not the program's.
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::sendPostedEvents();
     if (qEnvironmentVariableIsSet("BENCH_SOAK_TRACE") && (i + 1) % 25 == 0)
       std::fprintf(stderr, "  %d: %.1f MB\n", i + 1, residentMegabytes());
     if (i + 1 == std::min(kFirstCycles, cycles)) first = measure();
