@@ -74,6 +74,10 @@ status=$?
 grep -qx "warning: VHF: E21 cannot be passed: outside the input's channels (E05-E12)" <<<"$out" ||
   fail "unservable channel: no warning in: $out"
 [ -s "$work/partial.bin" ] || fail "unservable channel: no image written"
+# The reason in the language asked for.
+out=$("$tool" plan 44 --want "VHF=9, 21" --locale it 2>/dev/null)
+grep -qx "warning: VHF: E21 non può passare: fuori dai canali dell'ingresso (E05-E12)" <<<"$out" ||
+  fail "unservable channel in Italian: no warning in: $out"
 
 # 4. A request the planner cannot read is refused before anything is planned.
 err=$("$tool" plan 4410 --want "VHF=21" 2>&1 >/dev/null)
