@@ -251,7 +251,12 @@ int main(int argc, char** argv) {
 
   Session session;
   std::printf("resident memory with the device screen open: %.1f MB\n", residentMegabytes());
-  if (only != "detail") run("READ + WRITE", cycles, [&](int) { session.readAndWrite(); });
+  if (only != "detail") {
+    run("READ + WRITE", cycles, [&](int) {
+      session.readAndWrite();
+      programmer->clearTraffic();  // the simulator's record of the frames is not the program's
+    });
+  }
   if (only != "usb") run("detail screen + CONFIRM", cycles, [&](int i) { session.openAndConfirm(i); });
   return 0;
 }

@@ -465,6 +465,16 @@ std::vector<std::vector<std::uint8_t>> SimulatedProgrammer::received() const {
   return state_->received;
 }
 
+void SimulatedProgrammer::clearTraffic() {
+  const std::scoped_lock lock(state_->mutex);
+  state_->received.clear();
+  state_->received.shrink_to_fit();
+  state_->sent.clear();
+  state_->sent.shrink_to_fit();
+  state_->readAckChecks.clear();
+  state_->readAckChecks.shrink_to_fit();
+}
+
 std::vector<std::vector<std::uint8_t>> SimulatedProgrammer::sent() const {
   const std::scoped_lock lock(state_->mutex);
   return state_->sent;

@@ -57,6 +57,9 @@ class SimulatedProgrammer final {
   // One entry per acknowledgement of a read data packet: was it an exact copy of that packet?
   std::vector<bool> readAckChecks() const;
 
+  // Forgets the packets and checks recorded so far: a long run would otherwise keep them all.
+  void clearTraffic();
+
   // Times the device node was opened. (umockdev does not report closing; see RecordingTransport.)
   int opens() const;
   int claims() const;
