@@ -77,10 +77,9 @@ FilterMapPainter::FilterMapPainter(const FilterMap& map, const QRectF& area, con
   const qreal lanes = std::max<qreal>(1, static_cast<qreal>(map_.lanes.size()));
   laneHeight_ = std::max<qreal>(1, (labelsTop_ - lanesTop_) / lanes);
 
-  const QFontMetricsF names(sized(1.0));
+  const TextWidths names(sized(1.0));
   qreal nameWidth = 0;
-  for (const FilterMapLane& lane : map_.lanes)
-    nameWidth = std::max(nameWidth, names.horizontalAdvance(q(lane.name)));
+  for (const FilterMapLane& lane : map_.lanes) nameWidth = std::max(nameWidth, names.of(q(lane.name)));
   namesLeft_ = area_.left() + m.margin();
   axisLeft_ = namesLeft_ + nameWidth + px_ * 0.8;
   const qreal axisRight = area_.right() - m.margin();
@@ -199,11 +198,31 @@ void FilterMapPainter::paint(QPainter& p, const FilterMapPaintOptions& options) 
 // QPainter::setFont resolves the font anew each time, glyph engine included, and that costs
 // more than drawing a label: texts are drawn grouped by font, one setFont per group.
 
+namespace {
+
+// `text`, `width` wide, in `box` at `align` (left, right or centred across; centred or at the
+// bottom down), drawn at a point: a text rectangle with an alignment would lay it out once more.
+void drawAligned(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text,
+                 qreal width, const QFontMetricsF& metrics) {
+  qreal left = box.left();
+  if (align & Qt::AlignRight) {
+    left = box.right() - width;
+  } else if (align & Qt::AlignHCenter) {
+    left = box.center().x() - width / 2;
+  }
+  const qreal baseline = (align & Qt::AlignBottom)
+                             ? box.bottom() - metrics.descent()
+                             : box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+  p.drawText(QPointF(left, baseline), text);
+}
+
+}  // namespace
+
 void FilterMapPainter::paintBands(QPainter& p) const {
   const QFont nameFont = sized(1.0, true);
   const QFont edgeFont = sized(0.8);
-  const QFontMetricsF nameMetrics(nameFont);
-  const QFontMetricsF edgeMetrics(edgeFont);
+  const TextWidths names(nameFont);
+  const TextWidths edges(edgeFont);
   const Metrics m{px_};
   const auto row = [&](const FilterMapBand& band) {
     const qreal left = x(map_.columns[band.firstColumn].x0);
@@ -223,20 +242,23 @@ void FilterMapPainter::paintBands(QPainter& p) const {
   for (const FilterMapBand& band : map_.bands) {
     const QString name = q(band.name);
     const QRectF r = row(band);
-    edgesFit.push_back(nameMetrics.horizontalAdvance(name) +
-                           edgeMetrics.horizontalAdvance(q(band.lowMHz)) +
-                           edgeMetrics.horizontalAdvance(q(band.highMHz)) + 2 * gap <=
+    const qreal width = names.of(name);
+    edgesFit.push_back(width + edges.of(q(band.lowMHz)) + edges.of(q(band.highMHz)) + 2 * gap <=
                        r.width());
-    p.drawText(r.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, name);
+    drawAligned(p, r.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, name, width,
+                names.metrics());
   }
   p.setPen(colours::kMuted);
   p.setFont(edgeFont);
   for (std::size_t b = 0; b < map_.bands.size(); ++b) {
     if (!edgesFit[b]) continue;
     const QRectF r = row(map_.bands[b]);
-    p.drawText(r.adjusted(1, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, q(map_.bands[b].lowMHz));
-    p.drawText(r.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom,
-               q(map_.bands[b].highMHz));
+    const QString low = q(map_.bands[b].lowMHz);
+    const QString high = q(map_.bands[b].highMHz);
+    drawAligned(p, r.adjusted(1, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, low, edges.of(low),
+                edges.metrics());
+    drawAligned(p, r.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom, high,
+                edges.of(high), edges.metrics());
   }
 }
 
@@ -264,26 +286,32 @@ void FilterMapPainter::paintLanes(QPainter& p) const {
   // Lane names: the output lane's in italics.
   p.setPen(colours::kText);
   for (const bool output : {false, true}) {
+    const QFont font = sized(1.0, false, output);
+    const TextWidths widths(font);
     bool fontSet = false;
     for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
       const FilterMapLane& lane = map_.lanes[l];
       if ((lane.kind == FilterMapLane::Kind::Output) != output) continue;
-      if (!std::exchange(fontSet, true)) p.setFont(sized(1.0, false, output));
+      if (!std::exchange(fontSet, true)) p.setFont(font);
       const QRectF lr = laneRect(l);
-      p.drawText(QRectF(namesLeft_, lr.top(), axisLeft_ - namesLeft_, lr.height()),
-                 Qt::AlignLeft | Qt::AlignVCenter, q(lane.name));
+      const QString name = q(lane.name);
+      drawAligned(p, QRectF(namesLeft_, lr.top(), axisLeft_ - namesLeft_, lr.height()),
+                  Qt::AlignLeft | Qt::AlignVCenter, name, widths.of(name), widths.metrics());
     }
   }
   const QFont lteFont = sized(0.8, true);
-  const QFontMetricsF lteMetrics(lteFont);
+  const TextWidths lteWidths(lteFont);
   p.setFont(lteFont);
   p.setPen(colours::kMuted);
   for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
     if (!hasLte(l)) continue;
     const QRectF shade = lteShade(l);
     const QString text = q(map_.lanes[l].lteText);
-    if (lteMetrics.horizontalAdvance(text) < shade.width())
-      p.drawText(shade.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+    const qreal width = lteWidths.of(text);
+    if (width < shade.width()) {
+      drawAligned(p, shade.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text, width,
+                  lteWidths.metrics());
+    }
   }
   // Band boundaries through the lanes.
   p.setPen(QPen(colours::kGrid, 1));
