@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/icons/icon_font.h"
+#include "ui/widgets/dsp_widgets/round_label.h"
 #include "ui/theme/theme.h"
 
 namespace ixa::ui {
@@ -14,7 +15,7 @@ SlotDspWidget::SlotDspWidget(std::int64_t slotId, ContentFn content, QWidget* pa
   setObjectName("slotDspWidget");
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 6, 8, 6);
-  box_ = new QLabel(this);
+  box_ = new RoundLabel(4, this);
   box_->setObjectName("slotInputBox");
   box_->setFixedSize(73, 50);
   box_->setAlignment(Qt::AlignCenter);
@@ -36,7 +37,7 @@ SlotDspWidget::SlotDspWidget(std::int64_t slotId, ContentFn content, QWidget* pa
   texts->addWidget(subtitle_);
   row->addLayout(texts, 1);
 
-  disc_ = new QLabel(this);
+  disc_ = new RoundLabel(22, this);
   disc_->setObjectName("slotDisc");
   disc_->setFixedSize(44, 44);
   disc_->setAlignment(Qt::AlignCenter);
@@ -49,8 +50,7 @@ void SlotDspWidget::refresh() {
   setCardColour(shown_.enabled ? dspcolors::kCard : dspcolors::kCardDisabled);
   const QColor boxColour = shown_.enabled ? dspcolors::kLightBlue : dspcolors::kDarkGrey;
   box_->setText(QString::fromStdString(shown_.inputBox));
-  box_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 4px;")
-                          .arg(cssColor(boxColour), shown_.enabled ? "black" : "white"));
+  box_->setColours(boxColour, shown_.enabled ? Qt::black : Qt::white);
   title_->setText(QString::fromStdString(shown_.title));
   frequencies_->setText(QString::fromStdString(shown_.frequencies));
   frequencies_->setVisible(!shown_.frequencies.empty());
@@ -74,8 +74,7 @@ void SlotDspWidget::refresh() {
   const QString overlap = QString::fromStdString(shown_.overlapText);
   disc_->setToolTip(shown_.warning ? overlap : QString());
   disc_->setAccessibleName(shown_.warning ? overlap : QString::fromStdString(shown_.discText));
-  disc_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 22px;")
-                           .arg(cssColor(discColour), light ? "white" : "black"));
+  disc_->setColours(discColour, light ? Qt::white : Qt::black);
   QString name =
       QStringLiteral("%1 %2 %3")
           .arg(QString::fromStdString(shown_.discText), QString::fromStdString(shown_.title),

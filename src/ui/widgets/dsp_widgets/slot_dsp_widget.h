@@ -9,6 +9,8 @@ class QLabel;
 
 namespace ixa::ui {
 
+class RoundLabel;
+
 class SlotDspWidget final : public DspCard {
   Q_OBJECT
  public:
@@ -22,11 +24,11 @@ class SlotDspWidget final : public DspCard {
   std::int64_t slotId_;
   ContentFn content_;
   SlotPanelContent shown_;
-  QLabel* box_;
+  RoundLabel* box_;
   QLabel* title_;
   QLabel* frequencies_;
   QLabel* subtitle_;
-  QLabel* disc_;
+  RoundLabel* disc_;
 };
 
 // Takes no space, shows nothing, cannot be tapped.
