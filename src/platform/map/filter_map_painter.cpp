@@ -102,20 +102,10 @@ qreal FilterMapPainter::preferredHeight(const FilterMap& map, const QFont& font)
 }
 
 QFont FilterMapPainter::sized(double factor, bool bold, bool italic) const {
-  // Qt looks a new font's glyph engine up in the font database the first time the font is used,
-  // which costs more than drawing the labels that use it. The map is painted anew on every
-  // change with the same few fonts, so they are kept (per thread, as fonts are) and handed out
-  // as copies that share the engine already found.
-  thread_local std::map<std::tuple<QString, int, bool, bool>, QFont> fonts;
-  const int size = std::max(6, static_cast<int>(std::lround(px_ * factor)));
-  const auto key = std::make_tuple(font_.key(), size, bold, italic);
-  if (const auto kept = fonts.find(key); kept != fonts.end()) return kept->second;
-  if (fonts.size() >= 64) fonts.clear();  // another base font or scale: start over
   QFont f = font_;
-  f.setPixelSize(size);
+  f.setPixelSize(std::max(6, static_cast<int>(std::lround(px_ * factor))));
   f.setBold(bold);
   f.setItalic(italic);
-  fonts.emplace(key, f);
   return f;
 }
 
