@@ -23,8 +23,11 @@
 #include <optional>
 #include <string>
 
+#include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
 #include "navigation/route_generator.h"
+#include "platform/files/qt_file_store.h"
+#include "platform/files/qt_pdf_report_writer.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_hotplug_notifier.h"
 #include "platform/usb_sim/demo_configuration.h"
@@ -43,9 +46,6 @@
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 #include "utils/global_var.h"
-#include "i18n/strings.h"
-#include "platform/files/qt_file_store.h"
-#include "platform/files/qt_pdf_report_writer.h"
 
 namespace {
 
@@ -110,7 +110,8 @@ class Session {
                 {{kArgDevice, device}, {kArgCustomValues, IxaUsbDefaults()}});
     screen_ = qobject_cast<DeviceManagerScreen*>(app_->navigator().top());
     if (screen_ == nullptr) {
-      std::fprintf(stderr, "bench_soak: %s\n", app_->navigator().top()->failure().toLocal8Bit().constData());
+      std::fprintf(stderr, "bench_soak: %s\n",
+                   app_->navigator().top()->failure().toLocal8Bit().constData());
       stop("the device screen did not open");
     }
     if (!processUntil([this] { return frame() != nullptr; })) stop("the device did not load");
@@ -257,6 +258,7 @@ int main(int argc, char** argv) {
       programmer->clearTraffic();  // the simulator's record of the frames is not the program's
     });
   }
-  if (only != "usb") run("detail screen + CONFIRM", cycles, [&](int i) { session.openAndConfirm(i); });
+  if (only != "usb")
+    run("detail screen + CONFIRM", cycles, [&](int i) { session.openAndConfirm(i); });
   return 0;
 }

@@ -81,7 +81,8 @@ ChildRun runChild(const std::filesystem::path& program, const std::vector<std::s
     const ssize_t length = read(watch, buffer, sizeof buffer);
     for (ssize_t at = 0; at < length;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-      if (event->len > 0 && shot.filename() == event->name) run.firstPaintSeconds = secondsSince(start);
+      if (event->len > 0 && shot.filename() == event->name)
+        run.firstPaintSeconds = secondsSince(start);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
@@ -117,7 +118,8 @@ const std::string& thirtyFilterFile() {
     const std::string file =
         (std::filesystem::temp_directory_path() / "bench_startup_30_filters.cfg").string();
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
     ixa::resetLogSink();
     return file;
   }();

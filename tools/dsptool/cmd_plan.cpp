@@ -75,9 +75,9 @@ int runPlan(const dsptool::Args& args) {
 
 }  // namespace
 
-DSPTOOL_COMMAND(
-    "plan", {.usage = "ID [IMAGE] --want \"INPUT=CHANNELS\" ... [--flavour ixausb|dummy] "
-                      "[--locale en|fr|it] [-o OUT]",
-             .valueOptions = {"--want", "--flavour", "--locale", "-o"},
-             .run = runPlan,
-             .maxPositional = 2});
+DSPTOOL_COMMAND("plan",
+                {.usage = "ID [IMAGE] --want \"INPUT=CHANNELS\" ... [--flavour ixausb|dummy] "
+                          "[--locale en|fr|it] [-o OUT]",
+                 .valueOptions = {"--want", "--flavour", "--locale", "-o"},
+                 .run = runPlan,
+                 .maxPositional = 2});

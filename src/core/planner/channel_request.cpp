@@ -159,8 +159,8 @@ std::vector<WantedChannel> parseChannelList(std::string_view text, const PlanCha
     if (token.empty()) throw RequestError(withArgs(t().plan_channel_missing(), {item}));
     const auto index = channels.find(token);
     if (!index) {
-      throw RequestError(withArgs(t().plan_not_a_channel(),
-                                  {token, channels.plan().name, channels.rangeText()}));
+      throw RequestError(
+          withArgs(t().plan_not_a_channel(), {token, channels.plan().name, channels.rangeText()}));
     }
     return *index;
   };

@@ -169,11 +169,11 @@ class Planner {
           const auto& choices = device_.extras.lte.availables;
           const bool named =
               in.lte.value >= 0 && in.lte.value < static_cast<std::int64_t>(choices.size());
-          refuse(Kind::BeyondLte, want.input, c,
-                 named ? withArgs(t().plan_beyond_lte_named(),
-                                  {names_.label(lte),
-                                   choices[static_cast<std::size_t>(in.lte.value)]})
-                       : withArgs(t().plan_beyond_lte(), {names_.label(lte)}));
+          refuse(
+              Kind::BeyondLte, want.input, c,
+              named ? withArgs(t().plan_beyond_lte_named(),
+                               {names_.label(lte), choices[static_cast<std::size_t>(in.lte.value)]})
+                    : withArgs(t().plan_beyond_lte(), {names_.label(lte)}));
         } else if (c.converted() && (c.out < (dabSwitch_ ? plan_.uhf.lower : plan_.vhf.lower) ||
                                      c.out > plan_.uhf.upper)) {
           const bool dabNarrows = dabSwitch_ && c.out < plan_.uhf.lower;
@@ -183,10 +183,10 @@ class Planner {
         } else if (dabOn_ && c.out < dab_) {
           refuse(Kind::VhfUnderDab, want.input, c, t().plan_vhf_under_dab());
         } else if (const auto holder = claimed_.find(c.out); holder != claimed_.end()) {
-          refuse(Kind::OutputTaken, want.input, c,
-                 withArgs(t().plan_output_taken(),
-                          {names_.label(c.out), input(holder->second).name}),
-                 holder->second);
+          refuse(
+              Kind::OutputTaken, want.input, c,
+              withArgs(t().plan_output_taken(), {names_.label(c.out), input(holder->second).name}),
+              holder->second);
         } else {
           claimed_[c.out] = want.input;
           served_.push_back({want.input, c});

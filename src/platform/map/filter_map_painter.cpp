@@ -2,11 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QLineF>
-#include <QPainter>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QPainterPath>
-#include <QtMath>
 #include <QStringList>
+#include <QtMath>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,7 +79,8 @@ FilterMapPainter::FilterMapPainter(const FilterMap& map, const QRectF& area, con
 
   const TextWidths names(sized(1.0));
   qreal nameWidth = 0;
-  for (const FilterMapLane& lane : map_.lanes) nameWidth = std::max(nameWidth, names.of(q(lane.name)));
+  for (const FilterMapLane& lane : map_.lanes)
+    nameWidth = std::max(nameWidth, names.of(q(lane.name)));
   namesLeft_ = area_.left() + m.margin();
   axisLeft_ = namesLeft_ + nameWidth + px_ * 0.8;
   const qreal axisRight = area_.right() - m.margin();
@@ -247,8 +248,8 @@ void FilterMapPainter::paintBands(QPainter& p) const {
     const QString high = q(map_.bands[b].highMHz);
     drawAligned(p, r.adjusted(1, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, low, edges.of(low),
                 edges.metrics());
-    drawAligned(p, r.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom, high,
-                edges.of(high), edges.metrics());
+    drawAligned(p, r.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom, high, edges.of(high),
+                edges.metrics());
   }
 }
 
@@ -266,7 +267,9 @@ void FilterMapPainter::paintLanes(QPainter& p) const {
     const qreal left = x(map_.columns[*lane.lteFirst].x0);
     return QRectF(left, lr.top(), x(map_.columns[*lane.lteLast].x1) - left, lr.height());
   };
-  const auto hasLte = [&](std::size_t l) { return map_.lanes[l].lteFirst && map_.lanes[l].lteLast; };
+  const auto hasLte = [&](std::size_t l) {
+    return map_.lanes[l].lteFirst && map_.lanes[l].lteLast;
+  };
   p.setPen(QPen(colours::kGrid, 1));
   for (std::size_t l = 0; l < map_.lanes.size(); ++l) {
     const QRectF lr = laneRect(l);
@@ -324,8 +327,8 @@ void drawRoundedShape(QPainter& p, const QRectF& outer, qreal radius, const QPen
 
 }  // namespace
 
-void FilterMapPainter::drawBarShape(QPainter& p, const QRectF& outer, qreal radius,
-                                    const QPen& pen, const QColor& fill) {
+void FilterMapPainter::drawBarShape(QPainter& p, const QRectF& outer, qreal radius, const QPen& pen,
+                                    const QColor& fill) {
   // Vector output (SVG, PDF, print) keeps the shape itself.
   if (p.paintEngine() == nullptr || p.paintEngine()->type() != QPaintEngine::Raster ||
       p.transform().type() > QTransform::TxTranslate) {
@@ -341,8 +344,8 @@ void FilterMapPainter::drawBarShape(QPainter& p, const QRectF& outer, qreal radi
   const qreal dpr = p.device()->devicePixelRatioF();
   using Key = std::tuple<int, int, qreal, qreal, QRgb, QRgb, qreal, int>;
   thread_local std::map<Key, QImage> pictures;
-  const Key key{place.width(), place.height(), dpr, radius, pen.color().rgba(), fill.rgba(),
-                pen.widthF(), static_cast<int>(pen.style())};
+  const Key key{place.width(),      place.height(), dpr,          radius,
+                pen.color().rgba(), fill.rgba(),    pen.widthF(), static_cast<int>(pen.style())};
   auto kept = pictures.find(key);
   if (kept == pictures.end()) {
     if (pictures.size() >= 256) pictures.clear();
@@ -442,7 +445,7 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
     const qreal w = std::min(r.width() - 2, textWidth + 2);
     const qreal h = widths.metrics().height();
     const QRectF plate(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
-    QColor plateColour = bar.output ? options.background
+    QColor plateColour = bar.output    ? options.background
                          : bar.overlap ? colours::kOverlap
                                        : colours::lane(bar.colour);
     if (options.hoveredBar == i && !bar.output) plateColour = plateColour.darker(112);

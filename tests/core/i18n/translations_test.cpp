@@ -69,7 +69,8 @@ TEST(Translations, TranslatedTextsHaveTheNumberedPlacesOfTheEnglish) {
   const auto places = [](const std::string& text) {
     std::multiset<std::string> found;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-      if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9') found.insert(text.substr(i, 2));
+      if (text[i] == '%' && text[i + 1] >= '1' && text[i + 1] <= '9')
+        found.insert(text.substr(i, 2));
     }
     return found;
   };

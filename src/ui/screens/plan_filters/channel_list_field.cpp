@@ -71,16 +71,16 @@ ChannelListField::ChannelListField(const PlanChannels& channels, const QString& 
     names << label;
     if (entry.chIndex == channels.dab()) continue;
     QMenu* band = entry.chIndex <= plan.vhf.upper ? vhf : uhf;
-    QAction* action = band->addAction(
-        QStringLiteral("%1  (%2 MHz)").arg(label).arg(entry.chFreq, 0, 'f', 1));
+    QAction* action =
+        band->addAction(QStringLiteral("%1  (%2 MHz)").arg(label).arg(entry.chFreq, 0, 'f', 1));
     connect(action, &QAction::triggered, this, [this, label] { addChannel(label); });
   }
   edit_->setCompleter(new LastChannelCompleter(names, edit_));
 
-  const QString pickText = QString::fromStdString(
-      withArgs(text.plan_pick_hint(), {inputName.toStdString()}));
-  pick_ = makeIconButton(AppIcon::PlaylistAdd, 24, palette().color(QPalette::WindowText),
-                         pickText, this);
+  const QString pickText =
+      QString::fromStdString(withArgs(text.plan_pick_hint(), {inputName.toStdString()}));
+  pick_ = makeIconButton(AppIcon::PlaylistAdd, 24, palette().color(QPalette::WindowText), pickText,
+                         this);
   pick_->setObjectName("pickChannel");
   pick_->setMenu(menu);
   pick_->setPopupMode(QToolButton::InstantPopup);

@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "platform/icons/icon_font.h"
-#include "ui/widgets/dsp_widgets/round_label.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/dsp_widgets/round_label.h"
 
 namespace ixa::ui {
 
