@@ -214,9 +214,7 @@ std::size_t typedChannelStart(std::string_view text) {
 }
 
 std::string withChannelAdded(std::string_view text, std::string_view label) {
-  std::string_view kept = text;
-  while (!kept.empty() && std::isspace(static_cast<unsigned char>(kept.back())))
-    kept.remove_suffix(1);
+  const std::string_view kept = trim(text);
   if (kept.empty()) return std::string(label);
   const char last = kept.back();
   if (last == '-' || last == '>') return std::string(kept) + std::string(label);

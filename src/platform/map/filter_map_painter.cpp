@@ -48,25 +48,51 @@ struct Metrics {
   qreal preferredLane() const { return std::round(px * 2.2); }
 };
 
-}  // namespace
+// Widths of short texts (channel labels, filter numbers, names) summed from per-character
+// advances: measuring a whole string shapes it, which costs more than drawing it does. Kerning is
+// left out, a fraction of a pixel on these texts.
+class TextWidths {
+ public:
+  explicit TextWidths(const QFont& font) : metrics_(font) { advances_.fill(-1); }
 
-FilterMapPainter::TextWidths::TextWidths(const QFont& font) : metrics_(font) { advances_.fill(-1); }
-
-qreal FilterMapPainter::TextWidths::of(const QString& text) const {
-  qreal width = 0;
-  for (const QChar c : text) {
-    const char16_t u = c.unicode();
-    if (u < 0x20 || u >= advances_.size()) return metrics_.horizontalAdvance(text);
-    qreal& advance = advances_[u];
-    if (advance < 0) advance = metrics_.horizontalAdvance(c);
-    width += advance;
+  qreal of(const QString& text) const {
+    qreal width = 0;
+    for (const QChar c : text) {
+      const char16_t u = c.unicode();
+      if (u < 0x20 || u >= advances_.size()) return metrics_.horizontalAdvance(text);
+      qreal& advance = advances_[u];
+      if (advance < 0) advance = metrics_.horizontalAdvance(c);
+      width += advance;
+    }
+    return width;
   }
-  return width;
+  const QFontMetricsF& metrics() const { return metrics_; }
+
+ private:
+  QFontMetricsF metrics_;
+  mutable std::array<qreal, 128> advances_;  // printable ASCII, -1 until measured
+};
+
+// `text` in `box` at `align` (left, right or centred across; centred or at the bottom down),
+// drawn at a point placed from its measured width: a text rectangle with an alignment would lay
+// it out once more.
+void drawAligned(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text,
+                 const TextWidths& widths) {
+  const QFontMetricsF& metrics = widths.metrics();
+  const qreal width = widths.of(text);
+  qreal left = box.left();
+  if (align & Qt::AlignRight) {
+    left = box.right() - width;
+  } else if (align & Qt::AlignHCenter) {
+    left = box.center().x() - width / 2;
+  }
+  const qreal baseline = (align & Qt::AlignBottom)
+                             ? box.bottom() - metrics.descent()
+                             : box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
+  p.drawText(QPointF(left, baseline), text);
 }
 
-qreal FilterMapPainter::TextWidths::baseline(qreal top, qreal height) const {
-  return top + (height - metrics_.height()) / 2 + metrics_.ascent();
-}
+}  // namespace
 
 FilterMapPainter::FilterMapPainter(const FilterMap& map, const QRectF& area, const QFont& font)
     : map_(map), area_(area), font_(font), px_(pixelSize(font)) {
@@ -88,11 +114,8 @@ FilterMapPainter::FilterMapPainter(const FilterMap& map, const QRectF& area, con
 
   const TextWidths small(sized(0.85));
   qreal labelWidth = 0;
-  labelWidths_.reserve(map_.columns.size());
-  for (const FilterMapColumn& c : map_.columns) {
-    labelWidths_.push_back(small.of(q(c.label)));
-    labelWidth = std::max(labelWidth, labelWidths_.back());
-  }
+  for (const FilterMapColumn& c : map_.columns)
+    labelWidth = std::max(labelWidth, small.of(q(c.label)));
   labels_ = visibleColumnLabels(map_.columns.size(), unit_, labelWidth + px_ * 0.25);
 }
 
@@ -189,26 +212,6 @@ void FilterMapPainter::paint(QPainter& p, const FilterMapPaintOptions& options) 
 // QPainter::setFont resolves the font anew each time, glyph engine included, and that costs
 // more than drawing a label: texts are drawn grouped by font, one setFont per group.
 
-namespace {
-
-// `text`, `width` wide, in `box` at `align` (left, right or centred across; centred or at the
-// bottom down), drawn at a point: a text rectangle with an alignment would lay it out once more.
-void drawAligned(QPainter& p, const QRectF& box, Qt::Alignment align, const QString& text,
-                 qreal width, const QFontMetricsF& metrics) {
-  qreal left = box.left();
-  if (align & Qt::AlignRight) {
-    left = box.right() - width;
-  } else if (align & Qt::AlignHCenter) {
-    left = box.center().x() - width / 2;
-  }
-  const qreal baseline = (align & Qt::AlignBottom)
-                             ? box.bottom() - metrics.descent()
-                             : box.top() + (box.height() - metrics.height()) / 2 + metrics.ascent();
-  p.drawText(QPointF(left, baseline), text);
-}
-
-}  // namespace
-
 void FilterMapPainter::paintBands(QPainter& p) const {
   const QFont nameFont = sized(1.0, true);
   const QFont edgeFont = sized(0.8);
@@ -233,23 +236,20 @@ void FilterMapPainter::paintBands(QPainter& p) const {
   for (const FilterMapBand& band : map_.bands) {
     const QString name = q(band.name);
     const QRectF r = row(band);
-    const qreal width = names.of(name);
-    edgesFit.push_back(width + edges.of(q(band.lowMHz)) + edges.of(q(band.highMHz)) + 2 * gap <=
+    edgesFit.push_back(names.of(name) + edges.of(q(band.lowMHz)) + edges.of(q(band.highMHz)) +
+                           2 * gap <=
                        r.width());
-    drawAligned(p, r.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, name, width,
-                names.metrics());
+    drawAligned(p, r.adjusted(0, 0, 0, -3), Qt::AlignHCenter | Qt::AlignBottom, name, names);
   }
   p.setPen(colours::kMuted);
   p.setFont(edgeFont);
   for (std::size_t b = 0; b < map_.bands.size(); ++b) {
     if (!edgesFit[b]) continue;
     const QRectF r = row(map_.bands[b]);
-    const QString low = q(map_.bands[b].lowMHz);
-    const QString high = q(map_.bands[b].highMHz);
-    drawAligned(p, r.adjusted(1, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom, low, edges.of(low),
-                edges.metrics());
-    drawAligned(p, r.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom, high, edges.of(high),
-                edges.metrics());
+    drawAligned(p, r.adjusted(1, 0, 0, -3), Qt::AlignLeft | Qt::AlignBottom,
+                q(map_.bands[b].lowMHz), edges);
+    drawAligned(p, r.adjusted(0, 0, -1, -3), Qt::AlignRight | Qt::AlignBottom,
+                q(map_.bands[b].highMHz), edges);
   }
 }
 
@@ -287,9 +287,8 @@ void FilterMapPainter::paintLanes(QPainter& p) const {
       if ((lane.kind == FilterMapLane::Kind::Output) != output) continue;
       if (!std::exchange(fontSet, true)) p.setFont(font);
       const QRectF lr = laneRect(l);
-      const QString name = q(lane.name);
       drawAligned(p, QRectF(namesLeft_, lr.top(), axisLeft_ - namesLeft_, lr.height()),
-                  Qt::AlignLeft | Qt::AlignVCenter, name, widths.of(name), widths.metrics());
+                  Qt::AlignLeft | Qt::AlignVCenter, q(lane.name), widths);
     }
   }
   const QFont lteFont = sized(0.8, true);
@@ -300,11 +299,9 @@ void FilterMapPainter::paintLanes(QPainter& p) const {
     if (!hasLte(l)) continue;
     const QRectF shade = lteShade(l);
     const QString text = q(map_.lanes[l].lteText);
-    const qreal width = lteWidths.of(text);
-    if (width < shade.width()) {
-      drawAligned(p, shade.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text, width,
-                  lteWidths.metrics());
-    }
+    if (lteWidths.of(text) < shade.width())
+      drawAligned(p, shade.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text,
+                  lteWidths);
   }
   // Band boundaries through the lanes.
   p.setPen(QPen(colours::kGrid, 1));
@@ -441,8 +438,7 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
     fontInUse = pick;
     p.setPen(bar.overlap && !bar.output ? Qt::white : colours::kText);
     const TextWidths& widths = numberFonts[pick].second;
-    const qreal textWidth = widths.of(number);
-    const qreal w = std::min(r.width() - 2, textWidth + 2);
+    const qreal w = std::min(r.width() - 2, widths.of(number) + 2);
     const qreal h = widths.metrics().height();
     const QRectF plate(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
     QColor plateColour = bar.output    ? options.background
@@ -450,8 +446,7 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
                                        : colours::lane(bar.colour);
     if (options.hoveredBar == i && !bar.output) plateColour = plateColour.darker(112);
     if (bar.lteBlocked || !map_.clashes.empty()) p.fillRect(plate, plateColour);
-    p.drawText(QPointF(r.center().x() - textWidth / 2, widths.baseline(r.top(), r.height())),
-               number);
+    drawAligned(p, r, Qt::AlignCenter, number, widths);
   }
 
   if (options.focusedBar && *options.focusedBar < map_.bars.size()) {
@@ -488,13 +483,15 @@ void FilterMapPainter::paintLabels(QPainter& p) const {
   }
   p.setPen(QPen(colours::kMuted, 1));
   p.drawLines(ticks.data(), static_cast<int>(ticks.size()));
-  // Labels are drawn at a point, centred with the widths measured for the layout: a text
-  // rectangle with alignment would lay every label out once more.
   p.setPen(colours::kText);
-  const qreal baseline = TextWidths(f).baseline(labelsTop_ + 2, m.labelRow() - 2);
+  const TextWidths widths(f);
   for (std::size_t c = 0; c < map_.columns.size(); ++c) {
     if (!labels_[c]) continue;
-    p.drawText(QPointF(ticks[c].x1() - labelWidths_[c] / 2, baseline), q(map_.columns[c].label));
+    const qreal centre = ticks[c].x1();
+    const qreal half =
+        std::max<qreal>((x(map_.columns[c].x1) - x(map_.columns[c].x0)) / 2, px_ * 1.5);
+    drawAligned(p, QRectF(centre - half, labelsTop_ + 2, 2 * half, m.labelRow() - 2),
+                Qt::AlignCenter, q(map_.columns[c].label), widths);
   }
 }
 

@@ -8,10 +8,8 @@
 // lane (lane names on the left), the channel label row. Columns are spaced by the map's units.
 #include <QColor>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -68,22 +66,6 @@ class FilterMapPainter {
   const std::vector<bool>& shownLabels() const { return labels_; }
 
  private:
-  // Widths of short texts (channel labels, filter numbers) summed from per-character advances:
-  // measuring a whole string shapes it, which costs more than drawing it does. Kerning is left
-  // out, a fraction of a pixel on these texts.
-  class TextWidths {
-   public:
-    explicit TextWidths(const QFont& font);
-    qreal of(const QString& text) const;
-    // The baseline that centres a line of this font in a row from `top`, `height` high.
-    qreal baseline(qreal top, qreal height) const;
-    const QFontMetricsF& metrics() const { return metrics_; }
-
-   private:
-    QFontMetricsF metrics_;
-    mutable std::array<qreal, 128> advances_{};  // printable ASCII, -1 until measured
-  };
-
   // A bar's rounded rectangle filling `outer`, its outline drawn with `pen` inside it.
   static void drawBarShape(QPainter& p, const QRectF& outer, qreal radius, const QPen& pen,
                            const QColor& fill);
@@ -103,7 +85,6 @@ class FilterMapPainter {
   qreal bandTop_ = 0, lanesTop_ = 0, laneHeight_ = 0, labelsTop_ = 0;
   qreal axisLeft_ = 0, unit_ = 0, namesLeft_ = 0;
   std::vector<bool> labels_;
-  std::vector<qreal> labelWidths_;  // each column label's width at the label font
 };
 
 }  // namespace ixa

@@ -10,7 +10,6 @@
 #include "i18n/strings.h"
 #include "i18n/text_args.h"
 #include "planner/channel_request.h"
-#include "ui/theme/theme.h"
 #include "ui/widgets/icon_widgets.h"
 #include "utils/channel_plans.h"
 

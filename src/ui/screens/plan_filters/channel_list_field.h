@@ -2,7 +2,7 @@
 // One input's line of the planning page: the channels typed as text ("21, 25-27, 34>40"), with
 // typing help for the channel being typed (the plan's names, whatever was typed before it kept)
 // and a button whose menu picks a channel of the plan by band and adds it to the list.
-#include <QStringList>
+#include <QString>
 #include <QWidget>
 
 class QLineEdit;

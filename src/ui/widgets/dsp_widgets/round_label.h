@@ -13,7 +13,6 @@ class RoundLabel final : public QLabel {
   RoundLabel(qreal radius, QWidget* parent);
 
   void setColours(const QColor& background, const QColor& text);
-  QColor background() const { return background_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
