@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionToolButton>
 
 #include "platform/icons/icon_font.h"
 #include "ui/theme/theme.h"
@@ -19,6 +21,26 @@ QFont fontFor(AppIcon icon, int pixelSize) {
   text.setPixelSize(std::max(8, pixelSize * 2 / 5));
   return text;
 }
+
+// A tool button sized from its glyph. QToolButton gives a text the width of a space on either
+// side, and the icon font has no space: each size of it would load a fallback font just to
+// measure one.
+class IconButton final : public QToolButton {
+ public:
+  IconButton(int pixelSize, QWidget* parent) : QToolButton(parent), pixelSize_(pixelSize) {}
+
+  QSize sizeHint() const override {
+    ensurePolished();
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    const QSize glyph = fontMetrics().size(Qt::TextShowMnemonic, text());
+    const QSize content(glyph.width() + pixelSize_ * 6 / 5, glyph.height());
+    return style()->sizeFromContents(QStyle::CT_ToolButton, &option, content, this);
+  }
+
+ private:
+  int pixelSize_;
+};
 
 }  // namespace
 
@@ -41,7 +63,7 @@ void setIconLabel(QLabel* label, AppIcon icon, const QColor& color) {
 
 QToolButton* makeIconButton(AppIcon icon, int pixelSize, const QColor& color,
                             const QString& tooltip, QWidget* parent) {
-  auto* button = new QToolButton(parent);
+  auto* button = new IconButton(pixelSize, parent);
   button->setFont(fontFor(icon, pixelSize));
   button->setText(IconFont::instance().glyph(icon));
   button->setToolTip(tooltip);

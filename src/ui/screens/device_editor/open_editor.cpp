@@ -26,6 +26,9 @@ class EditorPreparation final : public QObject {
       finishLater(false, QStringLiteral("no device screen is open"));
       return;
     }
+    // A screen that has shown nothing yet loads the file first: one model drawn, not two.
+    if (loadPath_ && screen_->loadConfigurationFileFirst(*loadPath_))
+      loadPressed_ = loadedFirst_ = true;
     connect(screen_.data(), &Page::settledChanged, this, [this] { step(); });
     // A refused LOAD leaves the screen as it was: only its notice tells.
     noticeListener_ = screen_->deviceManagerBloc().listenNotices(
@@ -62,8 +65,10 @@ class EditorPreparation final : public QObject {
       screen_->loadConfigurationFile(*loadPath_);
       return;
     }
-    // With a configuration, the frame that replaces the first one is awaited.
+    // With a configuration, the frame that replaces the first one is awaited; loaded first,
+    // the frame of the file's model (a refused file's notice ends the wait).
     if (loadPath_ && frame == firstFrame_.data()) return;
+    if (loadedFirst_ && screen_->shownFile() != QString::fromStdString(*loadPath_)) return;
     if (target_ && !frame->open(*target_)) {
       finish(false, QStringLiteral("the device has no such record to open"));
       return;
@@ -90,6 +95,7 @@ class EditorPreparation final : public QObject {
   QPointer<DeviceDspManager> firstFrame_;
   int noticeListener_ = 0;
   bool loadPressed_ = false;
+  bool loadedFirst_ = false;  // the screen loads the file before it draws a model
   bool finished_ = false;
 };
 

@@ -340,6 +340,12 @@ void DeviceManagerScreen::followFilterMap() {
           [action](bool folded) { action->setChecked(!folded); });
 }
 
+bool DeviceManagerScreen::loadConfigurationFileFirst(const std::string& path) {
+  if (shownModel_ || undrawnModel_ || settled_) return false;
+  firstFile_ = path;
+  return true;
+}
+
 void DeviceManagerScreen::loadConfigurationFile(const std::string& path) {
   if (!shownModel_) return;
   guardUnsavedEdits("LOAD", [this, path] {
@@ -746,6 +752,7 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
              kTag);
   if (const auto* error = state.as<DeviceManagerStateError>()) {
     nfcShown_ = false;
+    undrawnModel_.reset();
     setBody(centredText(QString::fromStdString(t().error_device_unknown()), "errorText"));
     failure_ = QString::fromStdString(error->reason.empty() ? t().error_device_unknown()
                                                              : error->reason);
@@ -759,14 +766,27 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
     logNewLib("You read a device with fw rel (" + std::to_string(wrong->fw) +
                   ") not supported for new lib (" + std::to_string(wrong->fwmin) + ")",
               kTag);
+    if (undrawnModel_) {
+      drawUndrawnModel();  // a file's model the device cannot take: the description's shows
+      return;
+    }
   } else if (const auto* loaded = state.as<DeviceManagerStateLoaded>()) {
+    if (firstFile_ && !shownModel_) {
+      // Drawing the description's values only for the file's to replace them would double the
+      // screen's start: they wait, undrawn, for the file.
+      undrawnModel_ = *loaded;
+      bloc_->add(LoadDeviceFileConfig{*loaded->device, *std::exchange(firstFile_, std::nullopt)});
+      return;
+    }
     nfcShown_ = flavor_.nfcMode;
     // A model from the device, the description or a RESET stands in no file.
     if (const QString file = std::exchange(loadingFile_, {}); file != shownFile_) {
       shownFile_ = file;
       Q_EMIT shownFileChanged();
     }
-    const std::shared_ptr<OrvDeviceDsp> previous = shownModel_;
+    // The description's values, held undrawn, are what the file replaced.
+    const std::shared_ptr<OrvDeviceDsp> previous =
+        undrawnModel_ ? std::exchange(undrawnModel_, std::nullopt)->device : shownModel_;
     shownModel_ = loaded->device;
     channelPlans_ = loaded->channelPlans;
     cfgVersions_ = loaded->cfgVersions;
@@ -814,11 +834,21 @@ void DeviceManagerScreen::reactToState(const DeviceManagerState& state) {
     showSnackBar(this, QString::fromStdString(text.pdf_saved()));
   } else if (const auto* config = state.as<DeviceManagerStateConfigLoaded>()) {
     logInfo("Config buffer is: " + std::to_string(config->buffer.size()), kTag);
-    if (shownModel_) bloc_->add(LoadDevice{shownModel_->deviceId, config->buffer, args()});
+    const std::shared_ptr<OrvDeviceDsp>& model =
+        shownModel_ ? shownModel_ : (undrawnModel_ ? undrawnModel_->device : shownModel_);
+    if (model) bloc_->add(LoadDevice{model->deviceId, config->buffer, args()});
   }
 }
 
+void DeviceManagerScreen::drawUndrawnModel() {
+  if (!undrawnModel_) return;
+  const DeviceManagerStateLoaded held = *std::exchange(undrawnModel_, std::nullopt);
+  drawState(DeviceManagerState(held));
+}
+
 void DeviceManagerScreen::onNotice(const DeviceManagerNotice& notice) {
+  // The first file was refused: the description's values show after all.
+  if (notice.failed() && undrawnModel_) drawUndrawnModel();
   const bool saveEnded = notice.kind == DeviceManagerNotice::Kind::ConfigSaved ||
                          notice.kind == DeviceManagerNotice::Kind::ConfigNotSaved ||
                          notice.kind == DeviceManagerNotice::Kind::ConfigSaveCancelled;

@@ -92,6 +92,11 @@ class DeviceManagerScreen final : public Page {
 
   // LOAD of a named file (no chooser), through the unsaved-edits question like LOAD.
   void loadConfigurationFile(const std::string& path);
+  // Before the first model arrives: LOAD `path` as soon as the description is read, without
+  // drawing the description's values first (the file's model is the first one drawn; a file
+  // refused shows the description's). False once a model has arrived: use
+  // loadConfigurationFile then.
+  bool loadConfigurationFileFirst(const std::string& path);
   // The file the shown model was last loaded from or saved to; empty when it came from the
   // device, the description or a RESET.
   const QString& shownFile() const { return shownFile_; }
@@ -148,6 +153,8 @@ class DeviceManagerScreen final : public Page {
   void buildMenuActions();
   // The filter map of the shown editor, when it has one.
   FilterMapWidget* filterMap() const;
+  // Draws the model held by loadConfigurationFileFirst, if any (its file was refused).
+  void drawUndrawnModel();
   void followFilterMap();
   void updateUnsavedMark();
   // What is shown now stands saved or on the device: the history and the title's mark say so.
@@ -172,6 +179,10 @@ class DeviceManagerScreen final : public Page {
   std::unique_ptr<NfcBloc> nfcBloc_;
   std::unique_ptr<DeviceFlows> flows_;
   std::shared_ptr<OrvDeviceDsp> shownModel_;
+  // loadConfigurationFileFirst: the file, until the description's model arrives; then that
+  // model, held undrawn while its file loads.
+  std::optional<std::string> firstFile_;
+  std::optional<DeviceManagerStateLoaded> undrawnModel_;
   std::shared_ptr<const Channel_Plans> channelPlans_;
   std::shared_ptr<const CFG_versions> cfgVersions_;
   std::string manualLink_;
