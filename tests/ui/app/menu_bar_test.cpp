@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QWindow>
 
@@ -23,6 +24,8 @@
 #include "ui/app/program_options.h"
 #include "ui/dialogs/overlay_dialog.h"
 #include "ui/screens/device_editor/device_editor_body.h"
+#include "ui/screens/device_editor/open_editor.h"
+#include "ui/screens/device_manager/config_history.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/screens/devices_browser/devices_browser_screen.h"
 #include "ui/ui_test_support.h"
@@ -263,13 +266,46 @@ TEST_F(MenuBarTest, FileOnTheCommandLineOpensItsDeviceWithTheFileLoaded) {
                                          ended = true;
                                        }),
             App::FileOpening::Opening);
+  // Every body the new screen settles on: the file's model is the first one drawn.
+  auto* opened = qobject_cast<DeviceManagerScreen*>(app->navigator().top());
+  ASSERT_NE(opened, nullptr);
+  std::vector<std::int64_t> drawnSerials;
+  QObject::connect(opened, &Page::settledChanged, [&] {
+    if (opened->settled() && opened->body()->findChild<FilterMapWidget*>() != nullptr)
+      drawnSerials.push_back(opened->shownModel()->info.serial);
+  });
   ASSERT_TRUE(processUntil([&] { return ended; }));
   EXPECT_TRUE(ok);
   EXPECT_TRUE(showsModelWithSerial(4321));
+  EXPECT_EQ(drawnSerials, std::vector<std::int64_t>{4321});
   EXPECT_EQ(settledScreen()->catalogueDevice(), kUsbDevice);
   EXPECT_EQ(app->navigator().depth(), 1);
   EXPECT_EQ(shownTitle().toStdString(), "DSP 44 USB DAB \u2014 AB_20261215.ixa \u2014 IXA USB");
   EXPECT_FALSE(app->isWindowModified());
+  // The load is still a step: undo brings the description's values back.
+  QUndoStack& steps = opened->history().stack();
+  ASSERT_EQ(steps.count(), 1);
+  EXPECT_TRUE(steps.undoText().contains("AB_20261215.ixa")) << steps.undoText().toStdString();
+  steps.undo();
+  EXPECT_EQ(opened->shownModel()->info.serial, 0);
+}
+
+TEST_F(MenuBarTest, FileRefusedAtStartLeavesTheDescriptionShownAndSaysWhy) {
+  openApp();
+  app->start(std::string(kRouteDeviceManager),
+             {{kArgDevice, kUsbDevice}, {kArgCustomValues, IxaUsbDefaults()}});
+  std::optional<QString> failure;
+  prepareEditorWhenSettled(*app, folder.filePath("missing.ixa").toStdString(), std::nullopt,
+                           std::chrono::seconds(10), [&](bool success, const QString& message) {
+                             failure = success ? QString() : message;
+                           });
+  ASSERT_TRUE(processUntil([&] { return failure.has_value(); }));
+  EXPECT_TRUE(failure->startsWith("the configuration was not loaded")) << failure->toStdString();
+  DeviceManagerScreen* screen = settledScreen();
+  EXPECT_NE(screen->body()->findChild<FilterMapWidget*>(), nullptr);
+  EXPECT_EQ(screen->shownModel()->info.serial, 0);
+  EXPECT_TRUE(screen->shownFile().isEmpty());
+  EXPECT_EQ(screen->history().stack().count(), 0);
 }
 
 TEST_F(MenuBarTest, DroppedFileGoesThroughTheUnsavedEditsQuestion) {
