@@ -154,7 +154,7 @@ QFont IconFont::font(int pixelSize) const {
 QString IconFont::glyph(AppIcon icon) const {
   if (!available()) return fallbackText(icon);
   const char32_t point = codePoint(icon);
-  const QFontMetrics metrics(font(24));
+  const QFontMetrics metrics(font(kCommonPixelSize));
   if (!metrics.inFontUcs4(point)) return fallbackText(icon);
   return QString::fromUcs4(&point, 1);
 }

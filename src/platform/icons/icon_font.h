@@ -16,6 +16,10 @@ class IconFont final {
   static constexpr const char* kDefaultPath =
       "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
+  // The size icons show at most (every page's title bar): glyph() asks the font at this size,
+  // so that the question loads no size of the font of its own.
+  static constexpr int kCommonPixelSize = 26;
+
   // Loads the font on first use (IXA_ICON_FONT overrides the path). Needs a QGuiApplication.
   static const IconFont& instance();
 

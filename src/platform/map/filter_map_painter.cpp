@@ -380,11 +380,15 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
     p.fillPath(arrow, colours::kMuted);
   }
 
-  // Number fonts from large to small, resolved once per paint.
-  std::vector<std::pair<QFont, TextWidths>> numberFonts;
+  // Numbers in one font, scaled down on narrow bars: each size of a font is a font engine of its
+  // own, loaded (a fontconfig match) the first time it draws, and that the window's first paint
+  // would pay for every size. Steps from 0.85 to 0.65 of the base size, as whole pixels.
+  const QFont numberFont = sized(0.85, true);
+  const TextWidths numberWidths(numberFont);
+  std::vector<qreal> numberScales;
   for (double factor = 0.85; factor > 0.6; factor -= 0.05) {
-    const QFont f = sized(factor, true);
-    numberFonts.emplace_back(f, TextWidths(f));
+    numberScales.push_back(static_cast<qreal>(sized(factor, true).pixelSize()) /
+                           numberFont.pixelSize());
   }
   for (std::size_t i = 0; i < map_.bars.size(); ++i) {
     const FilterMapBar& bar = map_.bars[i];
@@ -425,28 +429,36 @@ void FilterMapPainter::paintBars(QPainter& p, const FilterMapPaintOptions& optio
   }
 
   // Numbers last, over the marks, each on a plate of its bar's colour so that it stays readable.
-  std::size_t fontInUse = numberFonts.size();
+  p.setFont(numberFont);
   for (std::size_t i = 0; i < map_.bars.size(); ++i) {
     const FilterMapBar& bar = map_.bars[i];
     const QRectF r = barRect(i);
     // Number, made smaller when the bar is narrow.
     const QString number = q(bar.number);
+    const qreal natural = numberWidths.of(number);
     std::size_t pick = 0;
-    while (pick + 1 < numberFonts.size() && numberFonts[pick].second.of(number) > r.width() - 2)
-      ++pick;
-    if (pick != fontInUse) p.setFont(numberFonts[pick].first);
-    fontInUse = pick;
+    while (pick + 1 < numberScales.size() && natural * numberScales[pick] > r.width() - 2) ++pick;
+    const qreal scale = numberScales[pick];
     p.setPen(bar.overlap && !bar.output ? Qt::white : colours::kText);
-    const TextWidths& widths = numberFonts[pick].second;
-    const qreal w = std::min(r.width() - 2, widths.of(number) + 2);
-    const qreal h = widths.metrics().height();
+    const qreal w = std::min(r.width() - 2, natural * scale + 2);
+    const qreal h = numberWidths.metrics().height() * scale;
     const QRectF plate(r.center().x() - w / 2, r.center().y() - h / 2, w, h);
     QColor plateColour = bar.output    ? options.background
                          : bar.overlap ? colours::kOverlap
                                        : colours::lane(bar.colour);
     if (options.hoveredBar == i && !bar.output) plateColour = plateColour.darker(112);
     if (bar.lteBlocked || !map_.clashes.empty()) p.fillRect(plate, plateColour);
-    drawAligned(p, r, Qt::AlignCenter, number, widths);
+    if (scale == 1) {
+      drawAligned(p, r, Qt::AlignCenter, number, numberWidths);
+      continue;
+    }
+    p.save();
+    p.translate(r.center());
+    p.scale(scale, scale);
+    const QSizeF unscaled = r.size() / scale;
+    drawAligned(p, QRectF(QPointF(-unscaled.width() / 2, -unscaled.height() / 2), unscaled),
+                Qt::AlignCenter, number, numberWidths);
+    p.restore();
   }
 
   if (options.focusedBar && *options.focusedBar < map_.bars.size()) {

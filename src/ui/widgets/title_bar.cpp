@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "platform/icons/icon_font.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/icon_widgets.h"
 
@@ -23,13 +24,15 @@ TitleBar::TitleBar(const QString& title, const QColor& background, const QColor&
   row_ = new QHBoxLayout(this);
   row_->setContentsMargins(8, 4, 12, 4);
   row_->setSpacing(6);
-  back_ = makeIconButton(AppIcon::Back, 26, foreground, tr("Back (Esc, Alt+Left)"), this);
+  back_ = makeIconButton(AppIcon::Back, IconFont::kCommonPixelSize, foreground,
+                         tr("Back (Esc, Alt+Left)"), this);
   back_->setObjectName("backButton");
   back_->hide();
   connect(back_, &QToolButton::clicked, this, &TitleBar::backClicked);
   row_->addWidget(back_);
   if (withDrawer) {
-    drawer_ = makeIconButton(AppIcon::Menu, 26, foreground, tr("Menu"), this);
+    drawer_ =
+        makeIconButton(AppIcon::Menu, IconFont::kCommonPixelSize, foreground, tr("Menu"), this);
     drawer_->setObjectName("drawerButton");
     connect(drawer_, &QToolButton::clicked, this, &TitleBar::drawerClicked);
     row_->addWidget(drawer_);

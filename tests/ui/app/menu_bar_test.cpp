@@ -85,7 +85,8 @@ class MenuBarTest : public testing::Test {
     app->activateWindow();
     // Not qWaitForWindowActive: the window counts as active while its closed popup still holds
     // the focus window.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == app->windowHandle(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == app->windowHandle(); }));
   }
   // The window's title as the desktop shows it (the mark resolved).
   QString shownTitle() const { return app->windowHandle()->title(); }
@@ -130,10 +131,12 @@ TEST_F(MenuBarTest, OnTheCatalogueEveryCommandIsShownDisabledAndQuitWorks) {
 TEST_F(MenuBarTest, MenusRunTheButtonsActionsAndFollowThePage) {
   DeviceManagerScreen* screen = openDevice();
   // One action each: the menu entry is the button's action.
-  const std::pair<MenuCommand, const char*> buttons[] = {
-      {MenuCommand::OpenConfiguration, "LOAD"}, {MenuCommand::Save, "SAVE"},
-      {MenuCommand::Read, "READ"},  {MenuCommand::Write, "WRITE"},
-      {MenuCommand::ChangePassword, "PSW"}, {MenuCommand::Reset, "RESET"}};
+  const std::pair<MenuCommand, const char*> buttons[] = {{MenuCommand::OpenConfiguration, "LOAD"},
+                                                         {MenuCommand::Save, "SAVE"},
+                                                         {MenuCommand::Read, "READ"},
+                                                         {MenuCommand::Write, "WRITE"},
+                                                         {MenuCommand::ChangePassword, "PSW"},
+                                                         {MenuCommand::Reset, "RESET"}};
   for (const auto& [command, name] : buttons) {
     auto* button = screen->findChild<QToolButton*>(QStringLiteral("bottom_%1").arg(name));
     ASSERT_NE(button, nullptr) << name;
@@ -231,7 +234,8 @@ TEST_F(MenuBarTest, LoadAndSaveFillTheRecentFilesWhichOpenTheirDevice) {
   services.chooser->setAnswer(saved.toStdString());
   screen->action(BottomBarAction::Save)->trigger();
   ASSERT_TRUE(processUntil([&] { return QFile::exists(saved); }));
-  EXPECT_EQ(storedRecentFiles(), (std::vector<std::string>{saved.toStdString(), first.toStdString()}));
+  EXPECT_EQ(storedRecentFiles(),
+            (std::vector<std::string>{saved.toStdString(), first.toStdString()}));
   QMenu* recent = app->menus().recentMenu();
   EXPECT_EQ(recent->actions().at(0)->text(), "&1 saved.ixa");
   EXPECT_EQ(recent->actions().at(1)->text(), "&2 first.ixa");
@@ -295,10 +299,9 @@ TEST_F(MenuBarTest, FileRefusedAtStartLeavesTheDescriptionShownAndSaysWhy) {
   app->start(std::string(kRouteDeviceManager),
              {{kArgDevice, kUsbDevice}, {kArgCustomValues, IxaUsbDefaults()}});
   std::optional<QString> failure;
-  prepareEditorWhenSettled(*app, folder.filePath("missing.ixa").toStdString(), std::nullopt,
-                           std::chrono::seconds(10), [&](bool success, const QString& message) {
-                             failure = success ? QString() : message;
-                           });
+  prepareEditorWhenSettled(
+      *app, folder.filePath("missing.ixa").toStdString(), std::nullopt, std::chrono::seconds(10),
+      [&](bool success, const QString& message) { failure = success ? QString() : message; });
   ASSERT_TRUE(processUntil([&] { return failure.has_value(); }));
   EXPECT_TRUE(failure->startsWith("the configuration was not loaded")) << failure->toStdString();
   DeviceManagerScreen* screen = settledScreen();
@@ -353,9 +356,11 @@ TEST_F(MenuBarTest, FileOfSeveralDevicesAsksWhichAndOfNoneSaysSo) {
 
   const QString foreign = configuration(4410, "usb.ixa");
   QString why;
-  EXPECT_EQ(app->openConfigurationFile(foreign, [&](bool, const QString& message) { why = message; }),
-            App::FileOpening::Refused);
-  EXPECT_TRUE(why.contains("not a configuration of any device in the catalogue")) << why.toStdString();
+  EXPECT_EQ(
+      app->openConfigurationFile(foreign, [&](bool, const QString& message) { why = message; }),
+      App::FileOpening::Refused);
+  EXPECT_TRUE(why.contains("not a configuration of any device in the catalogue"))
+      << why.toStdString();
   EXPECT_NE(dialog("showAlert"), nullptr);
 }
 

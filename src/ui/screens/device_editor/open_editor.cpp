@@ -17,10 +17,12 @@ namespace {
 class EditorPreparation final : public QObject {
  public:
   EditorPreparation(App& app, std::optional<std::string> loadPath,
-                    std::optional<EditorTarget> target,
-                    std::chrono::milliseconds timeout,
+                    std::optional<EditorTarget> target, std::chrono::milliseconds timeout,
                     std::function<void(bool ok, const QString& message)> done)
-      : QObject(&app), loadPath_(std::move(loadPath)), target_(std::move(target)), done_(std::move(done)) {
+      : QObject(&app),
+        loadPath_(std::move(loadPath)),
+        target_(std::move(target)),
+        done_(std::move(done)) {
     screen_ = qobject_cast<DeviceManagerScreen*>(app.navigator().top());
     if (screen_.isNull()) {
       finishLater(false, QStringLiteral("no device screen is open"));
@@ -31,8 +33,8 @@ class EditorPreparation final : public QObject {
       loadPressed_ = loadedFirst_ = true;
     connect(screen_.data(), &Page::settledChanged, this, [this] { step(); });
     // A refused LOAD leaves the screen as it was: only its notice tells.
-    noticeListener_ = screen_->deviceManagerBloc().listenNotices(
-        [this](const DeviceManagerNotice& notice) {
+    noticeListener_ =
+        screen_->deviceManagerBloc().listenNotices([this](const DeviceManagerNotice& notice) {
           if (loadPressed_ && notice.failed()) {
             finish(false, QStringLiteral("the configuration was not loaded: %1")
                               .arg(QString::fromStdString(notice.error)));
@@ -41,7 +43,8 @@ class EditorPreparation final : public QObject {
     QTimer::singleShot(timeout, this, [this] {
       finish(false, QStringLiteral("the device editor did not show the model in time"));
     });
-    QMetaObject::invokeMethod(this, [this] { step(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { step(); }, Qt::QueuedConnection);
   }
 
   ~EditorPreparation() override {
@@ -53,8 +56,9 @@ class EditorPreparation final : public QObject {
   void step() {
     if (finished_ || screen_.isNull() || !screen_->settled()) return;
     if (const QString failure = screen_->failure(); !failure.isEmpty()) {
-      finish(false, loadPressed_ ? QStringLiteral("the configuration was not loaded: %1").arg(failure)
-                                 : failure);
+      finish(false, loadPressed_
+                        ? QStringLiteral("the configuration was not loaded: %1").arg(failure)
+                        : failure);
       return;
     }
     auto* frame = qobject_cast<DeviceDspManager*>(screen_->body());
@@ -77,8 +81,8 @@ class EditorPreparation final : public QObject {
   }
 
   void finishLater(bool ok, const QString& message) {
-    QMetaObject::invokeMethod(this, [this, ok, message] { finish(ok, message); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ok, message] { finish(ok, message); }, Qt::QueuedConnection);
   }
 
   void finish(bool ok, const QString& message) {
@@ -102,8 +106,7 @@ class EditorPreparation final : public QObject {
 }  // namespace
 
 void prepareEditorWhenSettled(App& app, std::optional<std::string> loadPath,
-                              std::optional<EditorTarget> target,
-                              std::chrono::milliseconds timeout,
+                              std::optional<EditorTarget> target, std::chrono::milliseconds timeout,
                               std::function<void(bool ok, const QString& message)> done) {
   new EditorPreparation(app, std::move(loadPath), std::move(target), timeout, std::move(done));
 }
