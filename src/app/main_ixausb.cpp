@@ -11,6 +11,7 @@
 #include "devices_browser/orv_device_list.h"
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
+#include "platform/fonts/icon_font_copies.h"
 #include "platform/nfc/nfc_demo.h"
 #include "platform/usb/demo_launcher.h"
 #include "platform/usb/libusb_enumerator.h"
@@ -19,13 +20,13 @@
 #include "ui/app/language_menu.h"
 #include "ui/app/program_options.h"
 #include "ui/app/screenshot.h"
-#include "ui/screens/nfc_test/nfc_demo_entries.h"
 #include "ui/screens/device_editor/open_editor.h"
+#include "ui/screens/nfc_test/nfc_demo_entries.h"
+#include "usb/usb_utils.h"
 #include "utils/app_version.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 #include "utils/global_var.h"
-#include "usb/usb_utils.h"
 
 namespace {
 
@@ -65,14 +66,14 @@ int printHelpOrVersion(int argc, char** argv) {
 // --screenshot: the picture of what the window shows once the top page settled and was painted;
 // exits 0, or 1 when the picture or what it shows is a failure.
 void takeScreenshotAndExit(ixa::ui::App& window, const std::string& path, int exitCode) {
-  ixa::ui::saveScreenshotWhenSettled(
-      window, QString::fromStdString(path), kStartupTimeout,
-      [exitCode](bool ok, const QString& message) {
-        if (!ok) {
-          std::fprintf(stderr, "ixa-usb: screenshot: %s\n", message.toLocal8Bit().constData());
-        }
-        QApplication::exit(ok ? exitCode : 1);
-      });
+  ixa::ui::saveScreenshotWhenSettled(window, QString::fromStdString(path), kStartupTimeout,
+                                     [exitCode](bool ok, const QString& message) {
+                                       if (!ok) {
+                                         std::fprintf(stderr, "ixa-usb: screenshot: %s\n",
+                                                      message.toLocal8Bit().constData());
+                                       }
+                                       QApplication::exit(ok ? exitCode : 1);
+                                     });
 }
 
 }  // namespace
@@ -85,7 +86,9 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     return fail(1, std::string("cannot start the demo: ") + e.what());
   }
-  // 1. The toolkit first, so platform services are usable before the first frame.
+  // 1. The toolkit first, so platform services are usable before the first frame (its fonts
+  // without the icon font's slow web copies).
+  ixa::rejectWebCopiesOfIconFont();
   ixa::ui::GuardedApplication app(argc, argv);
   QApplication::setApplicationName("ixa-usb");
   QApplication::setApplicationVersion(fromView(ixa::kAppVersion));
@@ -107,7 +110,8 @@ int main(int argc, char** argv) {
     if (std::getenv("IXA_ASSET_ROOT") != nullptr) return fail(2, assets.problem);
     ixa::logError(assets.problem, kTag);
     if (options.screenshot) return fail(1, assets.problem);
-    QMessageBox::critical(nullptr, QStringLiteral("IXA USB"), QString::fromStdString(assets.problem));
+    QMessageBox::critical(nullptr, QStringLiteral("IXA USB"),
+                          QString::fromStdString(assets.problem));
     return 1;
   }
   ixa::setAssetRoot(*assets.root);
@@ -170,7 +174,8 @@ int main(int argc, char** argv) {
     // FILE: its device with the file loaded; a refused file is pictured with its message, and
     // the question of which device (several share its model) is pictured as it stands.
     const auto opening = window.openConfigurationFile(
-        QString::fromStdString(*options.file), [&window, &options](bool ok, const QString& message) {
+        QString::fromStdString(*options.file),
+        [&window, &options](bool ok, const QString& message) {
           if (!ok) std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
           if (options.screenshot) takeScreenshotAndExit(window, *options.screenshot, ok ? 0 : 1);
         });
