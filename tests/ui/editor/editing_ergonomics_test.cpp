@@ -1,6 +1,7 @@
 // Editing with few actions: clicks on a slider's track, Page Up / Page Down, channels typed
 // beside the channel sliders, the names and reasons the channel rows give, the overlap
 // warnings, the group shortcuts and the frame's scroll position across rebuilds.
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <QToolTip>
 
 #include "models/orv_device_dsp.h"
 #include "navigation/route_generator.h"
@@ -229,12 +231,22 @@ TEST_F(EditingErgonomicsTest, OverlapsAreNamedInTheEditorAndOnTheTriangle) {
   EXPECT_EQ(warning->text(), "Overlaps filters #5");
   returnToFrame();
 
-  QLabel* disc = nullptr;
+  SlotDspWidget* overlapping = nullptr;
   for (auto* panel : frame()->findChildren<SlotDspWidget*>())
-    if (panel->slotId() == 4) disc = panel->findChild<QLabel*>("slotDisc");
-  ASSERT_NE(disc, nullptr);
-  EXPECT_EQ(disc->toolTip(), "Overlaps filters #1");
-  EXPECT_EQ(disc->accessibleName(), "Overlaps filters #1");
+    if (panel->slotId() == 4) overlapping = panel;
+  ASSERT_NE(overlapping, nullptr);
+  EXPECT_TRUE(overlapping->accessibleName().endsWith(". Overlaps filters #1"))
+      << overlapping->accessibleName().toStdString();
+  // The triangle's tooltip, and none beside it.
+  const auto tooltipAt = [&](QPoint at) {
+    QToolTip::hideText();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+    QHelpEvent help(QEvent::ToolTip, at, overlapping->mapToGlobal(at));
+    QApplication::sendEvent(overlapping, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tooltipAt(overlapping->discRect().center()), "Overlaps filters #1");
+  EXPECT_EQ(tooltipAt(overlapping->rect().center()), QString());
 }
 
 TEST_F(EditingErgonomicsTest, ControlDigitsShowTheirGroups) {

@@ -1,86 +1,157 @@
 #include "ui/widgets/dsp_widgets/slot_dsp_widget.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <algorithm>
 
 #include "platform/icons/icon_font.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/dsp_widgets/round_label.h"
 
 namespace ixa::ui {
 
+namespace {
+
+// The panel's measures, as its labels had them in a row layout.
+constexpr int kMarginX = 8;
+constexpr int kMarginY = 6;
+constexpr int kSpacing = 6;
+constexpr int kTextSpacing = 1;
+constexpr QSize kBox(73, 50);
+constexpr int kDisc = 44;
+// Narrower than this, the texts are elided rather than the panel widened.
+constexpr int kMinTextWidth = 120;
+
+}  // namespace
+
 SlotDspWidget::SlotDspWidget(std::int64_t slotId, ContentFn content, QWidget* parent)
-    : DspCard(true, parent), slotId_(slotId), content_(std::move(content)) {
+    : DspCard(true, parent),
+      slotId_(slotId),
+      content_(std::move(content)),
+      boxFont_(scaledFont(1.0, true)),
+      titleFont_(scaledFont(1.05, true)),
+      subtitleFont_(scaledFont(0.9)) {
   setObjectName("slotDspWidget");
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(8, 6, 8, 6);
-  box_ = new RoundLabel(4, this);
-  box_->setObjectName("slotInputBox");
-  box_->setFixedSize(73, 50);
-  box_->setAlignment(Qt::AlignCenter);
-  box_->setFont(scaledFont(1.0, true));
-  row->addWidget(box_);
-
-  auto* texts = new QVBoxLayout;
-  texts->setSpacing(1);
-  title_ = new QLabel(this);
-  title_->setObjectName("slotTitle");
-  title_->setFont(scaledFont(1.05, true));
-  frequencies_ = new QLabel(this);
-  frequencies_->setObjectName("slotFrequencies");
-  subtitle_ = new QLabel(this);
-  subtitle_->setObjectName("slotSubtitle");
-  subtitle_->setFont(scaledFont(0.9));
-  texts->addWidget(title_);
-  texts->addWidget(frequencies_);
-  texts->addWidget(subtitle_);
-  row->addLayout(texts, 1);
-
-  disc_ = new RoundLabel(22, this);
-  disc_->setObjectName("slotDisc");
-  disc_->setFixedSize(44, 44);
-  disc_->setAlignment(Qt::AlignCenter);
-  row->addWidget(disc_);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   refresh();
 }
 
 void SlotDspWidget::refresh() {
   shown_ = content_();
   setCardColour(shown_.enabled ? dspcolors::kCard : dspcolors::kCardDisabled);
-  const QColor boxColour = shown_.enabled ? dspcolors::kLightBlue : dspcolors::kDarkGrey;
-  box_->setText(QString::fromStdString(shown_.inputBox));
-  box_->setColours(boxColour, shown_.enabled ? Qt::black : Qt::white);
-  title_->setText(QString::fromStdString(shown_.title));
-  frequencies_->setText(QString::fromStdString(shown_.frequencies));
-  frequencies_->setVisible(!shown_.frequencies.empty());
-  subtitle_->setText(QString::fromStdString(shown_.subtitle));
-
-  QColor discColour = dspcolors::kLightBlue;
-  if (shown_.disc == SlotPanelContent::Disc::Disabled) discColour = dspcolors::kDarkGrey;
-  if (shown_.disc == SlotPanelContent::Disc::Overlap) discColour = dspcolors::kRed;
-  const bool light = shown_.disc != SlotPanelContent::Disc::Normal;
-  QFont font = scaledFont(1.0, true);
-  QString text = QString::fromStdString(shown_.discText);
-  if (shown_.warning) {
-    const IconFont& icons = IconFont::instance();
-    text = icons.glyph(AppIcon::Warning);
-    if (icons.available()) font = icons.font(24);
-  }
-  disc_->setFont(font);
-  disc_->setText(text);
-  disc_->setProperty("warning", shown_.warning);
-  // The triangle names what the slot overlaps, for the pointer and for screen readers.
+  discFont_ = scaledFont(1.0, true);
+  if (shown_.warning && IconFont::instance().available()) discFont_ = IconFont::instance().font(24);
   const QString overlap = QString::fromStdString(shown_.overlapText);
-  disc_->setToolTip(shown_.warning ? overlap : QString());
-  disc_->setAccessibleName(shown_.warning ? overlap : QString::fromStdString(shown_.discText));
-  disc_->setColours(discColour, light ? Qt::white : Qt::black);
   QString name =
       QStringLiteral("%1 %2 %3")
           .arg(QString::fromStdString(shown_.discText), QString::fromStdString(shown_.title),
                QString::fromStdString(shown_.subtitle));
   if (shown_.warning && !overlap.isEmpty()) name += QStringLiteral(". ") + overlap;
   setAccessibleName(name);
+  updateGeometry();  // a frequencies line comes or goes
+  update();
+}
+
+QRect SlotDspWidget::inner() const {
+  return contentsRect().adjusted(kMarginX, kMarginY, -kMarginX, -kMarginY);
+}
+
+QRect SlotDspWidget::boxRect() const {
+  const QRect area = inner();
+  return {QPoint(area.left(), area.center().y() - kBox.height() / 2 + 1), kBox};
+}
+
+QRect SlotDspWidget::discRect() const {
+  const QRect area = inner();
+  return {area.right() - kDisc + 1, area.center().y() - kDisc / 2 + 1, kDisc, kDisc};
+}
+
+QSize SlotDspWidget::sizeHint() const {
+  const QSize least = minimumSizeHint();
+  return {least.width() + 2 * kMinTextWidth, least.height()};
+}
+
+QSize SlotDspWidget::minimumSizeHint() const {
+  // Line heights only: measuring the texts' widths would shape them, thirty panels over.
+  int texts =
+      QFontMetrics(titleFont_).height() + kTextSpacing + QFontMetrics(subtitleFont_).height();
+  if (!shown_.frequencies.empty()) texts += fontMetrics().height() + kTextSpacing;
+  const QMargins frame = contentsMargins();
+  const int height = std::max({kBox.height(), kDisc, texts}) + 2 * kMarginY;
+  const int width = kBox.width() + kDisc + 2 * kSpacing + kMinTextWidth + 2 * kMarginX;
+  return {width + frame.left() + frame.right(), height + frame.top() + frame.bottom()};
+}
+
+bool SlotDspWidget::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    // Only the triangle has a tooltip: what the slot overlaps.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (shown_.warning && !shown_.overlapText.empty() && discRect().contains(help->pos())) {
+      QToolTip::showText(help->globalPos(), QString::fromStdString(shown_.overlapText), this,
+                         discRect());
+    } else {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
+  return DspCard::event(event);
+}
+
+void SlotDspWidget::paintEvent(QPaintEvent* event) {
+  DspCard::paintEvent(event);  // the card's frame
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+
+  // The input box.
+  const QRect box = boxRect();
+  painter.setBrush(shown_.enabled ? dspcolors::kLightBlue : dspcolors::kDarkGrey);
+  painter.drawRoundedRect(QRectF(box), 4, 4);
+  painter.setPen(shown_.enabled ? Qt::black : Qt::white);
+  painter.setFont(boxFont_);
+  painter.drawText(box, Qt::AlignCenter, QString::fromStdString(shown_.inputBox));
+
+  // The disc: the slot's number, or the triangle of an overlap.
+  const QRect disc = discRect();
+  QColor discColour = dspcolors::kLightBlue;
+  if (shown_.disc == SlotPanelContent::Disc::Disabled) discColour = dspcolors::kDarkGrey;
+  if (shown_.disc == SlotPanelContent::Disc::Overlap) discColour = dspcolors::kRed;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(discColour);
+  painter.drawEllipse(QRectF(disc));
+  painter.setPen(shown_.disc != SlotPanelContent::Disc::Normal ? Qt::white : Qt::black);
+  painter.setFont(discFont_);
+  painter.drawText(disc, Qt::AlignCenter,
+                   shown_.warning ? IconFont::instance().glyph(AppIcon::Warning)
+                                  : QString::fromStdString(shown_.discText));
+
+  // The texts between them, centred down the panel as a column.
+  const QRect area = inner();
+  const int left = box.right() + 1 + kSpacing;
+  const int width = std::max(0, disc.left() - kSpacing - left);
+  struct Line {
+    const QFont& font;
+    const std::string& text;
+  };
+  std::vector<Line> lines{{titleFont_, shown_.title}};
+  if (!shown_.frequencies.empty()) lines.push_back({font(), shown_.frequencies});
+  lines.push_back({subtitleFont_, shown_.subtitle});
+  int height = -kTextSpacing;
+  for (const Line& line : lines) height += QFontMetrics(line.font).height() + kTextSpacing;
+  int top = area.top() + (area.height() - height) / 2;
+  painter.setPen(palette().color(QPalette::WindowText));
+  for (const Line& line : lines) {
+    const QFontMetrics metrics(line.font);
+    painter.setFont(line.font);
+    const QString text =
+        metrics.elidedText(QString::fromStdString(line.text), Qt::ElideRight, width);
+    painter.drawText(QRect(left, top, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     text);
+    top += metrics.height() + kTextSpacing;
+  }
 }
 
 SlotDabWidget::SlotDabWidget(std::int64_t slotId, QWidget* parent)

@@ -1,15 +1,18 @@
 #pragma once
 // The panel of one filter slot, and the empty placeholder of a slot in use by the DAB function.
+//
+// A slot panel paints its input box, texts and disc itself: a device shows thirty of them, and
+// as labels in layouts (six widgets and two layouts each) their building, sizing and first paint
+// were most of the device screen's start. Its height comes from the fonts' line heights alone;
+// a text longer than its place is elided.
+#include <QFont>
+#include <QRect>
 #include <functional>
 
 #include "editor/slot_panel_content.h"
 #include "ui/widgets/dsp_widgets/dsp_card.h"
 
-class QLabel;
-
 namespace ixa::ui {
-
-class RoundLabel;
 
 class SlotDspWidget final : public DspCard {
   Q_OBJECT
@@ -19,16 +22,28 @@ class SlotDspWidget final : public DspCard {
   std::int64_t slotId() const { return slotId_; }
   void refresh();
   const SlotPanelContent& shown() const { return shown_; }
+  // The disc at the right (the slot's number, or the overlap triangle), in the panel's
+  // coordinates; its tooltip names what the slot overlaps.
+  QRect discRect() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
+  QRect inner() const;
+  QRect boxRect() const;
+
   std::int64_t slotId_;
   ContentFn content_;
   SlotPanelContent shown_;
-  RoundLabel* box_;
-  QLabel* title_;
-  QLabel* frequencies_;
-  QLabel* subtitle_;
-  RoundLabel* disc_;
+  QFont boxFont_;
+  QFont titleFont_;
+  QFont subtitleFont_;
+  QFont discFont_;
 };
 
 // Takes no space, shows nothing, cannot be tapped.
