@@ -44,10 +44,11 @@ void SlotDspWidget::refresh() {
   discFont_ = scaledFont(1.0, true);
   if (shown_.warning && IconFont::instance().available()) discFont_ = IconFont::instance().font(24);
   const QString overlap = QString::fromStdString(shown_.overlapText);
-  QString name =
-      QStringLiteral("%1 %2 %3")
-          .arg(QString::fromStdString(shown_.discText), QString::fromStdString(shown_.title),
-               QString::fromStdString(shown_.subtitle));
+  // Every text the panel paints, for screen readers: it has no labels of its own to read.
+  QString name = QString::fromStdString(shown_.discText + " " + shown_.title);
+  if (!shown_.frequencies.empty())
+    name += QStringLiteral(", ") + QString::fromStdString(shown_.frequencies);
+  name += QStringLiteral(", ") + QString::fromStdString(shown_.subtitle);
   if (shown_.warning && !overlap.isEmpty()) name += QStringLiteral(". ") + overlap;
   setAccessibleName(name);
   updateGeometry();  // a frequencies line comes or goes
