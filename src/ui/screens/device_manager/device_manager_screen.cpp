@@ -752,6 +752,7 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
              kTag);
   if (const auto* error = state.as<DeviceManagerStateError>()) {
     nfcShown_ = false;
+    firstFile_.reset();  // no model to load it over
     undrawnModel_.reset();
     setBody(centredText(QString::fromStdString(t().error_device_unknown()), "errorText"));
     failure_ = QString::fromStdString(error->reason.empty() ? t().error_device_unknown()
