@@ -82,8 +82,7 @@ void DeviceManagerBloc::mapEventToState(const DeviceManagerEvent& event, EventSc
   logSuccess("DeviceManagerBloc <mapEventToState> event is \x1B[31m" + event.toString() + "\x1B[0m",
              kTag);
   try {
-    const Assets assets{std::make_shared<const Channel_Plans>(Channel_Plans::getFromJsonAsset()),
-                        std::make_shared<const CFG_versions>(CFG_versions::getFromJsonAsset())};
+    const Assets assets = this->assets();
     std::visit(Overloaded{
                    [&](const LoadDevice& e) { onLoadDevice(e, assets, scope); },
                    [&](const LoadDeviceUSB& e) { onLoadDeviceUSB(e, assets, scope); },
@@ -138,9 +137,21 @@ void DeviceManagerBloc::continueEvent(const DeviceManagerEvent& event, EventScop
   scope.done();
 }
 
-DescriptionLoad DeviceManagerBloc::loadDescription(std::int64_t number) const {
-  return OrvDevice::loadFromJsonAsset(descriptionPath(number),
-                                      services_.flavor ? *services_.flavor : FlavorDefaults());
+DeviceManagerBloc::Assets DeviceManagerBloc::assets() {
+  if (!assets_) {
+    assets_ = Assets{std::make_shared<const Channel_Plans>(Channel_Plans::getFromJsonAsset()),
+                     std::make_shared<const CFG_versions>(CFG_versions::getFromJsonAsset())};
+  }
+  return *assets_;
+}
+
+DescriptionLoad DeviceManagerBloc::loadDescription(std::int64_t number) {
+  if (const auto read = descriptions_.find(number); read != descriptions_.end())
+    return {std::make_shared<OrvDeviceDsp>(read->second), {}};
+  DescriptionLoad load = OrvDevice::loadFromJsonAsset(
+      descriptionPath(number), services_.flavor ? *services_.flavor : FlavorDefaults());
+  if (load.device) descriptions_.emplace(number, *load.device);
+  return load;
 }
 
 void DeviceManagerBloc::onLoadDevice(const LoadDevice& event, const Assets& assets,
@@ -321,9 +332,12 @@ std::optional<std::vector<std::uint8_t>> DeviceManagerBloc::configBufferFromFile
     logError("DeviceManagerBloc: CONFIG file refused: " + refused->reason, kTag);
     const auto kind = [&] {
       switch (refused->kind) {
-        case ImageRefusal::Kind::TooShort: return DeviceManagerNotice::Kind::ConfigWrongDataSize;
-        case ImageRefusal::Kind::OtherModel: return DeviceManagerNotice::Kind::ConfigOtherModel;
-        case ImageRefusal::Kind::NoEndMarker: break;
+        case ImageRefusal::Kind::TooShort:
+          return DeviceManagerNotice::Kind::ConfigWrongDataSize;
+        case ImageRefusal::Kind::OtherModel:
+          return DeviceManagerNotice::Kind::ConfigOtherModel;
+        case ImageRefusal::Kind::NoEndMarker:
+          break;
       }
       return DeviceManagerNotice::Kind::ConfigNotConfiguration;
     }();

@@ -73,7 +73,7 @@ class DeviceManagerBloc final : public ClosableBloc<DeviceManagerState, DeviceMa
   void mapEventToState(const DeviceManagerEvent& event, EventScope scope) override;
 
  private:
-  // The channel plans and layout versions, read for one event.
+  // The channel plans and layout versions.
   struct Assets {
     std::shared_ptr<const Channel_Plans> plans;
     std::shared_ptr<const CFG_versions> versions;
@@ -93,8 +93,12 @@ class DeviceManagerBloc final : public ClosableBloc<DeviceManagerState, DeviceMa
   void continueEvent(const DeviceManagerEvent& event, EventScope scope,
                      const std::function<void()>& work);
 
-  // The model of description `number` ("assets/configs/devs/" + number + ".json"), or why not.
-  DescriptionLoad loadDescription(std::int64_t number) const;
+  // The shipped plans and versions, read at the first event that needs them (they do not change
+  // while the program runs; a read that fails is tried again at the next event).
+  Assets assets();
+  // A model of description `number` ("assets/configs/devs/" + number + ".json") of its own, or
+  // why not; each description is read once.
+  DescriptionLoad loadDescription(std::int64_t number);
   // The LoadDeviceFileConfig buffer for the file at `path`, or nothing (reported) when unusable:
   // unreadable, shorter than the layout's image, without its end marker, or of another model
   // than `deviceId`.
@@ -104,6 +108,8 @@ class DeviceManagerBloc final : public ClosableBloc<DeviceManagerState, DeviceMa
   void notify(DeviceManagerNotice notice);
 
   DeviceManagerServices services_;
+  std::optional<Assets> assets_;
+  std::map<std::int64_t, OrvDeviceDsp> descriptions_;  // as read, copied for each load
   std::map<int, NoticeListener> noticeListeners_;
   int nextNoticeListenerId_ = 1;
 };

@@ -683,6 +683,26 @@ TEST_F(DeviceManagerBlocTest, ModelWhoseLayoutIsUnknownIsNeitherSavedNorLoaded) 
   EXPECT_EQ(notices[1].kind, NoticeKind::ConfigNotLoaded);
 }
 
+TEST_F(DeviceManagerBlocTest, ShippedDataIsReadOnceEachAndAFailedReadIsTriedAgain) {
+  TempFolder empty;
+  setAssetRoot(empty.path());
+  EXPECT_EQ(run(LoadDevice{4210, {}, {}}), (States{kIdle, kLoading, kError}));
+  setAssetRoot(IXA_TEST_ASSET_ROOT);
+  ASSERT_EQ(run(LoadDevice{4210, {}, {}}), (States{kIdle, kLoading, kLoaded}));
+  const std::shared_ptr<OrvDeviceDsp> first = lastLoaded();
+  const OrvDeviceDsp described = *first;
+  first->info.serial = 77;  // the screen edits the model it was given
+
+  // Read already: the plans, versions and the description are not read again, and each load
+  // gets a model of its own, as described.
+  setAssetRoot(empty.path());
+  ASSERT_EQ(run(LoadDevice{4210, {}, {}}), (States{kIdle, kLoading, kLoaded}));
+  EXPECT_NE(lastLoaded(), first);
+  EXPECT_EQ(*lastLoaded(), described);
+  // Another description is read when first asked for.
+  EXPECT_EQ(run(LoadDevice{4410, {}, {}}), (States{kIdle, kLoading, kError}));
+}
+
 TEST_F(DeviceManagerBlocTest, BrokenDescriptionEndsInAnErrorNamingTheFileAndTheReason) {
   TempFolder root;
   std::filesystem::create_directories(root.path() / "assets");
@@ -823,8 +843,7 @@ TEST_F(DeviceManagerBlocTest, PdfThatIsNotWrittenIsNotReportedAsCreated) {
     makeBloc(IxaUsbDefaults(), c.writer);
     lines.clear();
     chooser->setAnswer(c.path);
-    EXPECT_EQ(run(MakeDevicePdfConfig{reportNamed("DSP 44")}),
-              (States{kIdle}));
+    EXPECT_EQ(run(MakeDevicePdfConfig{reportNamed("DSP 44")}), (States{kIdle}));
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, NoticeKind::PdfNotCreated);
     EXPECT_EQ(notices[0].path, c.path);
@@ -840,8 +859,7 @@ TEST_F(DeviceManagerBlocTest, CancelledPdfWritesNothing) {
   auto writer = std::make_shared<ScriptedPdfReportWriter>();
   makeBloc(IxaUsbDefaults(), writer);
   chooser->setAnswer(std::nullopt);
-  EXPECT_EQ(run(MakeDevicePdfConfig{reportNamed("DSP 44")}),
-            (States{kIdle}));
+  EXPECT_EQ(run(MakeDevicePdfConfig{reportNamed("DSP 44")}), (States{kIdle}));
   EXPECT_TRUE(writer->requests().empty());
   EXPECT_TRUE(notices.empty());
 }

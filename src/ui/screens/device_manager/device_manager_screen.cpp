@@ -2,11 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -16,7 +16,6 @@
 
 #include "codec/device_plan.h"
 #include "diff/config_diff.h"
-
 #include "i18n/strings.h"
 #include "navigation/menu_bar_model.h"
 #include "navigation/route_generator.h"
@@ -297,8 +296,8 @@ void DeviceManagerScreen::buildMenuActions() {
     auto* action = new QAction(QString::fromStdString(menuLabel(entry.labelKey)), this);
     action->setObjectName(QStringLiteral("menuAction%1").arg(static_cast<int>(command)));
     if (!entry.keys.empty()) {
-      action->setShortcut(QKeySequence(QString::fromUtf8(entry.keys.data(),
-                                                         static_cast<qsizetype>(entry.keys.size()))));
+      action->setShortcut(QKeySequence(
+          QString::fromUtf8(entry.keys.data(), static_cast<qsizetype>(entry.keys.size()))));
       action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     }
     action->setCheckable(entry.checkable);
@@ -493,8 +492,8 @@ void DeviceManagerScreen::printReport() {
     connect(dialog, &QDialog::accepted, self.data(), [self, printer, report] {
       if (!self) return;
       QApplication::setOverrideCursor(Qt::WaitCursor);
-      const bool printed = paintInstallationReport(*printer, report, reportLookOf(self->flavor_))
-                               .has_value();
+      const bool printed =
+          paintInstallationReport(*printer, report, reportLookOf(self->flavor_)).has_value();
       QApplication::restoreOverrideCursor();
       const Translations& text = t();
       if (printed) {
@@ -600,11 +599,11 @@ void DeviceManagerScreen::previewWrite(std::function<void()> proceed) {
 
 void DeviceManagerScreen::openPlanner() {
   if (!editable() || !channelPlans_) return;
-  auto* page = new PlanFiltersPage(*shownModel_, channelPlans_, args(), navigator(),
-                                   [self = QPointer<DeviceManagerScreen>(this)](
-                                       const FilterPlan& plan) {
-                                     if (self) self->applyPlan(plan);
-                                   });
+  auto* page =
+      new PlanFiltersPage(*shownModel_, channelPlans_, args(), navigator(),
+                          [self = QPointer<DeviceManagerScreen>(this)](const FilterPlan& plan) {
+                            if (self) self->applyPlan(plan);
+                          });
   navigator().pushPage(page);
 }
 
@@ -651,8 +650,7 @@ void DeviceManagerScreen::onCompareState(const DeviceManagerState& state) {
   } else if (const auto* wrong = state.as<DeviceManagerStateWrongDevice>()) {
     showToast(this, QString::fromStdString(wrong->message), colors::kToastRed);
   } else if (const auto* error = state.as<DeviceManagerStateError>()) {
-    showToast(this, QString::fromStdString(t().error() + ": " + error->reason),
-              colors::kToastRed);
+    showToast(this, QString::fromStdString(t().error() + ": " + error->reason), colors::kToastRed);
   } else if (const auto* loaded = state.as<DeviceManagerStateLoaded>()) {
     // Only a file the user chose is compared, not the description the load starts from.
     if (!comparedPath_.empty() && loaded->device) showComparison(*loaded->device);
@@ -673,12 +671,12 @@ void DeviceManagerScreen::showComparison(const OrvDeviceDsp& loaded) {
   }
   const Translations& text = t();
   QStringList lines;
-  for (const std::string& line : differenceLines(differences)) lines << QString::fromStdString(line);
+  for (const std::string& line : differenceLines(differences))
+    lines << QString::fromStdString(line);
   if (lines.isEmpty()) lines << QString::fromStdString(text.compare_same());
-  const QString note =
-      QStringLiteral("%1\n%2").arg(
-          QString::fromStdString(std::filesystem::path(comparedPath_).filename().string()),
-          QString::fromStdString(text.compare_outlines()));
+  const QString note = QStringLiteral("%1\n%2").arg(
+      QString::fromStdString(std::filesystem::path(comparedPath_).filename().string()),
+      QString::fromStdString(text.compare_outlines()));
   compared_ = std::make_shared<const OrvDeviceDsp>(fileModel);
   Q_EMIT comparedModelChanged(compared_);
   showDifferencesAlert(this, QString::fromStdString(text.compare_title()), note, lines,
@@ -755,8 +753,8 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
     firstFile_.reset();  // no model to load it over
     undrawnModel_.reset();
     setBody(centredText(QString::fromStdString(t().error_device_unknown()), "errorText"));
-    failure_ = QString::fromStdString(error->reason.empty() ? t().error_device_unknown()
-                                                             : error->reason);
+    failure_ =
+        QString::fromStdString(error->reason.empty() ? t().error_device_unknown() : error->reason);
     settled_ = true;
   } else if (const auto* wrong = state.as<DeviceManagerStateWrongDevice>()) {
     nfcShown_ = false;
@@ -803,8 +801,8 @@ void DeviceManagerScreen::drawState(const DeviceManagerState& state) {
     }
     // A load other than the first is a step (a read or a load of what was shown changes
     // nothing, yet leaves the model clean).
-    const PendingLoad load = std::exchange(pendingLoad_, std::nullopt)
-                                 .value_or(PendingLoad{t().read(), true});
+    const PendingLoad load =
+        std::exchange(pendingLoad_, std::nullopt).value_or(PendingLoad{t().read(), true});
     if (previous) history_->record(load.stepName, *previous, *shownModel_);
     if (load.clean) history_->markClean();
     updateUnsavedMark();
