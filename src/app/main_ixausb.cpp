@@ -20,6 +20,7 @@
 #include "ui/app/language_menu.h"
 #include "ui/app/program_options.h"
 #include "ui/app/screenshot.h"
+#include "ui/theme/app_style.h"
 #include "ui/screens/device_editor/open_editor.h"
 #include "ui/screens/nfc_test/nfc_demo_entries.h"
 #include "usb/usb_utils.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   // without the icon font's slow web copies).
   ixa::rejectWebCopiesOfIconFont();
   ixa::ui::GuardedApplication app(argc, argv);
+  QApplication::setStyle(new ixa::ui::AppStyle);  // the application owns it
   QApplication::setApplicationName("ixa-usb");
   QApplication::setApplicationVersion(fromView(ixa::kAppVersion));
   QGuiApplication::setDesktopFileName(fromView(ixa::kAppId));

@@ -134,6 +134,12 @@ const IconFont& IconFont::instance() {
 }
 
 IconFont::IconFont(const QString& path) {
+  // Installed, the font is known to fontconfig already: adding its file once more would read it
+  // again and empty Qt's cache of loaded fonts, which the window's first paint then reloads.
+  if (path == QLatin1String(kDefaultPath) && QFontDatabase::hasFamily(QLatin1String(kFamily))) {
+    family_ = QLatin1String(kFamily);
+    return;
+  }
   const int id = QFontDatabase::addApplicationFont(path);
   const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
   if (families.isEmpty()) {

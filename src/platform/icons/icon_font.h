@@ -15,6 +15,8 @@ class IconFont final {
   // Where Debian installs the font (fonts-material-design-icons-iconfont).
   static constexpr const char* kDefaultPath =
       "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+  // The family that file holds.
+  static constexpr const char* kFamily = "Material Icons";
 
   // The size icons show at most (every page's title bar): glyph() asks the font at this size,
   // so that the question loads no size of the font of its own.
