@@ -44,10 +44,10 @@ AppStyle::AppStyle() = default;
 QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                              const QWidget* widget) const {
   if (standardIcon == SP_ToolBarHorizontalExtensionButton) {
-    const bool rightToLeft = (option != nullptr ? option->direction
-                              : widget != nullptr ? widget->layoutDirection()
-                                                  : QGuiApplication::layoutDirection()) ==
-                             Qt::RightToLeft;
+    const bool rightToLeft =
+        (option != nullptr   ? option->direction
+         : widget != nullptr ? widget->layoutDirection()
+                             : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
     return overflowIcon(rightToLeft);
   }
   return QProxyStyle::standardIcon(standardIcon, option, widget);
