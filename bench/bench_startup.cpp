@@ -9,6 +9,8 @@
 // painted and grabbed, and the PNG is about to be encoded. Encoding a busy page takes several
 // times what the minimal window's near-empty picture takes, and that is the picture, not the
 // start-up: it is left out, as is the process's teardown (both are in the counter "exit_ms").
+// BM_StartsInTurn runs the four in turn, round after round, and gives each ratio as the median of
+// the rounds' own: the figures to compare, the machine's drift between blocks left out.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/inotify.h>
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +160,54 @@ void BM_IxaUsbDevice4410With30Filters(benchmark::State& state) {
   startup(state, "ixa-usb", {"--device", "4410", "--load", thirtyFilterFile()});
 }
 
+double median(std::vector<double> values) {
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// The four starts in turn, round after round. The machine drifts between the blocks of starts
+// above, which moves their ratios; here each ratio is taken within its round. Counters: each
+// program's median time to its first paint (_ms) and its median ratio to the minimal window (_x).
+void BM_StartsInTurn(benchmark::State& state) {
+  struct Program {
+    std::string name;
+    std::filesystem::path exe;
+    std::vector<std::string> args;
+  };
+  const std::filesystem::path shot = std::filesystem::temp_directory_path() / "bench_startup.png";
+  std::vector<Program> programs{
+      {"minimal", binDir() / "startup_minimal_window", {}},
+      {"catalogue", binDir() / "ixa-usb", {}},
+      {"device", binDir() / "ixa-usb", {"--device", "4410"}},
+      {"filters30", binDir() / "ixa-usb", {"--device", "4410", "--load", thirtyFilterFile()}}};
+  for (Program& program : programs) {
+    program.args.push_back("--screenshot");
+    program.args.push_back(shot.string());
+  }
+  std::vector<std::vector<double>> times(programs.size());
+  std::vector<std::vector<double>> ratios(programs.size());
+  for (auto _ : state) {
+    std::vector<double> round;
+    for (const Program& program : programs) {
+      const ChildRun run = runChild(program.exe, program.args, shot);
+      if (!run.ok) {
+        state.SkipWithError((program.exe.string() + " failed").c_str());
+        return;
+      }
+      round.push_back(1000 * run.firstPaintSeconds);
+    }
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+      times[i].push_back(round[i]);
+      ratios[i].push_back(round[i] / round.front());
+    }
+  }
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    state.counters[programs[i].name + "_ms"] = median(times[i]);
+    if (i > 0) state.counters[programs[i].name + "_x"] = median(ratios[i]);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_MinimalWindow)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
@@ -166,4 +217,5 @@ BENCHMARK(BM_IxaUsbDevice4410With30Filters)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
     ->UseManualTime();
+BENCHMARK(BM_StartsInTurn)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_MAIN();
