@@ -833,9 +833,11 @@ void DeviceManagerScreen::reactToState(const DeviceManagerState& state) {
     showSnackBar(this, QString::fromStdString(text.pdf_saved()));
   } else if (const auto* config = state.as<DeviceManagerStateConfigLoaded>()) {
     logInfo("Config buffer is: " + std::to_string(config->buffer.size()), kTag);
-    const std::shared_ptr<OrvDeviceDsp>& model =
-        shownModel_ ? shownModel_ : (undrawnModel_ ? undrawnModel_->device : shownModel_);
-    if (model) bloc_->add(LoadDevice{model->deviceId, config->buffer, args()});
+    // The model the file was read for: the one shown, or the one held undrawn for it.
+    const OrvDeviceDsp* model = shownModel_     ? shownModel_.get()
+                                : undrawnModel_ ? undrawnModel_->device.get()
+                                                : nullptr;
+    if (model != nullptr) bloc_->add(LoadDevice{model->deviceId, config->buffer, args()});
   }
 }
 

@@ -74,13 +74,23 @@ QSize SlotDspWidget::sizeHint() const {
   return {least.width() + 2 * kMinTextWidth, least.height()};
 }
 
-QSize SlotDspWidget::minimumSizeHint() const {
+std::vector<SlotDspWidget::TextLine> SlotDspWidget::textLines() const {
+  std::vector<TextLine> lines{{&titleFont_, &shown_.title}};
+  if (!shown_.frequencies.empty()) lines.push_back({&font(), &shown_.frequencies});
+  lines.push_back({&subtitleFont_, &shown_.subtitle});
+  return lines;
+}
+
+int SlotDspWidget::textHeight(const std::vector<TextLine>& lines) {
   // Line heights only: measuring the texts' widths would shape them, thirty panels over.
-  int texts =
-      QFontMetrics(titleFont_).height() + kTextSpacing + QFontMetrics(subtitleFont_).height();
-  if (!shown_.frequencies.empty()) texts += fontMetrics().height() + kTextSpacing;
+  int height = -kTextSpacing;
+  for (const TextLine& line : lines) height += QFontMetrics(*line.font).height() + kTextSpacing;
+  return height;
+}
+
+QSize SlotDspWidget::minimumSizeHint() const {
   const QMargins frame = contentsMargins();
-  const int height = std::max({kBox.height(), kDisc, texts}) + 2 * kMarginY;
+  const int height = std::max({kBox.height(), kDisc, textHeight(textLines())}) + 2 * kMarginY;
   const int width = kBox.width() + kDisc + 2 * kSpacing + kMinTextWidth + 2 * kMarginX;
   return {width + frame.left() + frame.right(), height + frame.top() + frame.bottom()};
 }
@@ -133,22 +143,14 @@ void SlotDspWidget::paintEvent(QPaintEvent* event) {
   const QRect area = inner();
   const int left = box.right() + 1 + kSpacing;
   const int width = std::max(0, disc.left() - kSpacing - left);
-  struct Line {
-    const QFont& font;
-    const std::string& text;
-  };
-  std::vector<Line> lines{{titleFont_, shown_.title}};
-  if (!shown_.frequencies.empty()) lines.push_back({font(), shown_.frequencies});
-  lines.push_back({subtitleFont_, shown_.subtitle});
-  int height = -kTextSpacing;
-  for (const Line& line : lines) height += QFontMetrics(line.font).height() + kTextSpacing;
-  int top = area.top() + (area.height() - height) / 2;
+  const std::vector<TextLine> lines = textLines();
+  int top = area.top() + (area.height() - textHeight(lines)) / 2;
   painter.setPen(palette().color(QPalette::WindowText));
-  for (const Line& line : lines) {
-    const QFontMetrics metrics(line.font);
-    painter.setFont(line.font);
+  for (const TextLine& line : lines) {
+    const QFontMetrics metrics(*line.font);
+    painter.setFont(*line.font);
     const QString text =
-        metrics.elidedText(QString::fromStdString(line.text), Qt::ElideRight, width);
+        metrics.elidedText(QString::fromStdString(*line.text), Qt::ElideRight, width);
     painter.drawText(QRect(left, top, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      text);
     top += metrics.height() + kTextSpacing;

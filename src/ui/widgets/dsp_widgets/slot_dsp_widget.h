@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QRect>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "editor/slot_panel_content.h"
 #include "ui/widgets/dsp_widgets/dsp_card.h"
@@ -34,6 +36,14 @@ class SlotDspWidget final : public DspCard {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // One line of the text column: its font and text, both the panel's own.
+  struct TextLine {
+    const QFont* font;
+    const std::string* text;
+  };
+  // Title, frequencies (when there are any) and subtitle, top down.
+  std::vector<TextLine> textLines() const;
+  static int textHeight(const std::vector<TextLine>& lines);
   QRect inner() const;
   QRect boxRect() const;
 
