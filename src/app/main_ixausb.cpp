@@ -11,7 +11,7 @@
 #include "devices_browser/orv_device_list.h"
 #include "i18n/strings.h"
 #include "navigation/route_generator.h"
-#include "platform/fonts/icon_font_copies.h"
+#include "platform/fonts/font_copies.h"
 #include "platform/nfc/nfc_demo.h"
 #include "platform/usb/demo_launcher.h"
 #include "platform/usb/libusb_enumerator.h"
@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     return fail(1, std::string("cannot start the demo: ") + e.what());
   }
   // 1. The toolkit first, so platform services are usable before the first frame (its fonts
-  // without the icon font's slow web copies).
-  ixa::rejectWebCopiesOfIconFont();
+  // without the duplicate copies some fonts are installed in).
+  ixa::leaveOutDuplicateFontCopies();
   ixa::ui::GuardedApplication app(argc, argv);
   QApplication::setStyle(new ixa::ui::AppStyle);  // the application owns it
   QApplication::setApplicationName("ixa-usb");

@@ -1,6 +1,7 @@
-// The icon font's web copies, left out of this process's fontconfig: the installed font is then
-// found in its TrueType file only, the one FreeType opens without unpacking it.
-#include "platform/fonts/icon_font_copies.h"
+// Duplicate font copies, left out of this process's fontconfig: the icon font is found in its
+// TrueType file only (the one FreeType opens without unpacking it), the URW base fonts in their
+// OpenType files only; other fonts stay.
+#include "platform/fonts/font_copies.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
@@ -28,11 +29,16 @@ std::vector<std::string> filesOfFamily(const char* family) {
   return files;
 }
 
-TEST(IconFontCopies, OnlyTheTrueTypeFileIsLeftAndOtherFontsStay) {
-  ASSERT_TRUE(rejectWebCopiesOfIconFont());
+TEST(FontCopies, OneCopyOfEachDuplicatedFontIsLeftAndOtherFontsStay) {
+  ASSERT_TRUE(leaveOutDuplicateFontCopies());
   const std::vector<std::string> icons = filesOfFamily("Material Icons");
   ASSERT_FALSE(icons.empty());
   for (const std::string& file : icons) EXPECT_TRUE(file.ends_with(".ttf")) << file;
+  // Where installed (with ghostscript, or as fontconfig's fonts): OpenType and twice Type 1.
+  for (const char* family : {"Nimbus Sans", "Nimbus Sans Narrow", "Z003", "Standard Symbols PS"}) {
+    for (const std::string& file : filesOfFamily(family))
+      EXPECT_TRUE(file.ends_with(".otf")) << file;
+  }
   EXPECT_FALSE(filesOfFamily("DejaVu Sans").empty());
 }
 

@@ -1,4 +1,4 @@
-#include "platform/fonts/icon_font_copies.h"
+#include "platform/fonts/font_copies.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -15,6 +15,18 @@ constexpr const char* kRules = R"(<?xml version="1.0"?>
     <rejectfont>
       <glob>*/material-design-icons-iconfont/*.woff</glob>
       <glob>*/material-design-icons-iconfont/*.woff2</glob>
+      <glob>*/type1/urw-base35/*.t1</glob>
+      <glob>*/X11/Type1/C059-*.pfb</glob>
+      <glob>*/X11/Type1/D050000L.pfb</glob>
+      <glob>*/X11/Type1/NimbusMonoPS-*.pfb</glob>
+      <glob>*/X11/Type1/NimbusRoman-*.pfb</glob>
+      <glob>*/X11/Type1/NimbusSans-*.pfb</glob>
+      <glob>*/X11/Type1/NimbusSansNarrow-*.pfb</glob>
+      <glob>*/X11/Type1/P052-*.pfb</glob>
+      <glob>*/X11/Type1/StandardSymbolsPS.pfb</glob>
+      <glob>*/X11/Type1/URWBookman-*.pfb</glob>
+      <glob>*/X11/Type1/URWGothic-*.pfb</glob>
+      <glob>*/X11/Type1/Z003-*.pfb</glob>
     </rejectfont>
   </selectfont>
 </fontconfig>
@@ -22,18 +34,18 @@ constexpr const char* kRules = R"(<?xml version="1.0"?>
 
 }  // namespace
 
-bool rejectWebCopiesOfIconFont() {
+bool leaveOutDuplicateFontCopies() {
   // The system's configuration, then the rule; the fonts are listed once all rules are in.
   FcConfig* config = FcInitLoadConfig();
   if (config == nullptr) {
-    logWarning("fontconfig: the configuration could not be loaded", "icon_font");
+    logWarning("fontconfig: the configuration could not be loaded", "fonts");
     return false;
   }
   const bool ok =
       FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRules), FcFalse) &&
       FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
   FcConfigDestroy(config);  // the current configuration keeps its own reference
-  if (!ok) logWarning("fontconfig: the icon font's web copies stay in use", "icon_font");
+  if (!ok) logWarning("fontconfig: the duplicate font copies stay in use", "fonts");
   return ok;
 }
 
