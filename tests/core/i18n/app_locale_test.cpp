@@ -24,6 +24,10 @@ TEST(AppLocaleUtils, LocaleFromTagMatchesExactTagThenLanguageThenCountry) {
       {"en",          AppLocale::en},
       {"en_US",       AppLocale::en},
       {"en-Latn-GB",  AppLocale::en},  // script and region: found by the language step
+      {"fr-Latn",     AppLocale::fr},  // script alone
+      {"fr-Latn-419", AppLocale::fr},
+      {"frFR",        AppLocale::fr},  // the region's separator is optional
+      {"fr-LatnFR",   AppLocale::fr},
       {"de-DE",       std::nullopt},
       {"es",          std::nullopt},
       {"pt-BR",       std::nullopt},
@@ -36,6 +40,12 @@ TEST(AppLocaleUtils, LocaleFromTagMatchesExactTagThenLanguageThenCountry) {
       {"fr-fr",       std::nullopt},
       {"fr--FR",      std::nullopt},
       {"fr-FR.UTF-8", std::nullopt},   // a POSIX value, not a tag: the codeset must go first
+      {"f",           std::nullopt},   // a language has two letters at least
+      {"abcdefghi",   std::nullopt},   // and eight at most
+      {"fr-Lat",      std::nullopt},   // a script has four letters
+      {"fr-4190",     std::nullopt},
+      {"fr-F",        std::nullopt},
+      {"fr-",         std::nullopt},
   };
   // clang-format on
 
