@@ -1,16 +1,17 @@
 // Start-up of ixa-usb against a minimal Qt Widgets window built the same way: the time from
 // process start until the first complete paint of the first page (--screenshot, offscreen; both
-// programs grab on the paint event that follows the page's settling, no timer), and the child's
+// programs take the picture their window shows after the paint pass that follows the page's
+// settling, no timer), and the child's
 // peak resident memory. Pages: the catalogue; the device screen of model 4410; the same with a
 // configuration of 30 filters loaded (--load). Goals: each under 1.5x the minimal window's time,
 // under 100 MB.  Run by hand on an idle machine: build/bin/bench_startup
 //
 // The first complete paint is the moment the picture's file is created: the page has been
-// painted and grabbed, and the PNG is about to be encoded. Encoding a busy page takes several
-// times what the minimal window's near-empty picture takes, and that is the picture, not the
-// start-up: it is left out, as is the process's teardown (both are in the counter "exit_ms").
-// BM_StartsInTurn runs the four in turn, round after round, and gives each ratio as the median of
-// the rounds' own: the figures to compare, the machine's drift between blocks left out.
+// painted, its picture copied from the window, and the PNG is about to be encoded. Encoding a busy
+// page takes several times what the minimal window's near-empty picture takes, and that is the
+// picture, not the start-up: it is left out, as is the process's teardown (both are in the counter
+// "exit_ms"). BM_StartsInTurn runs the four in turn, round after round, and gives each ratio as the
+// median of the rounds' own: the figures to compare, the machine's drift between blocks left out.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/inotify.h>

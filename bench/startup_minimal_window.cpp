@@ -1,9 +1,12 @@
 // The yardstick of bench_startup: a minimal Qt Widgets window, built like ixa-usb (same
 // compiler flags, same Qt), that shows one label, saves itself as a PNG once painted and exits.
-// It waits for its first paint as ixa-usb does (an event, no timer).
+// It waits for its first paint as ixa-usb does (an event, no timer) and takes the picture the
+// same way.
 // Usage: startup_minimal_window --screenshot FILE
 #include <QApplication>
+#include <QBackingStore>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
@@ -22,11 +25,19 @@ class FirstPaint final : public QObject {
     if (watched == &window_ && event->type() == QEvent::Paint && !seen_) {
       seen_ = true;
       QMetaObject::invokeMethod(
-          this,
-          [this] { QApplication::exit(window_.grab().save(path_, "PNG") ? 0 : 1); },
+          this, [this] { QApplication::exit(picture().save(path_, "PNG") ? 0 : 1); },
           Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
+  }
+
+  // What the window shows, as ixa-usb takes it: the backing store's image.
+  QImage picture() {
+    QBackingStore* store = window_.backingStore();
+    const QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+    if (device != nullptr && device->devType() == QInternal::Image)
+      return static_cast<const QImage*>(device)->copy();
+    return window_.grab().toImage();
   }
 
  private:

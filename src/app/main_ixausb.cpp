@@ -168,7 +168,6 @@ int main(int argc, char** argv) {
   }
   // Screenshots keep the default size, so that they look the same on every machine.
   if (!options.screenshot) window.restoreWindowSettings();
-  window.show();
 
   // --load and --open: the configuration and the detail screen first, then the screenshot. A
   // refused configuration is pictured with its error shown, and the program exits 1.
@@ -193,5 +192,7 @@ int main(int argc, char** argv) {
   } else if (options.screenshot) {
     takeScreenshotAndExit(window, *options.screenshot, 0);
   }
+  // Shown once the first page (and a file given at start) is drawn.
+  window.showWhenDrawn();
   return QApplication::exec();
 }

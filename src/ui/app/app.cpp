@@ -1,6 +1,7 @@
 #include "ui/app/app.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -24,8 +25,8 @@
 #include "ui/dialogs/alerts.h"
 #include "ui/navigation/navigator.h"
 #include "ui/navigation/page.h"
-#include "ui/screens/device_editor/open_editor.h"
 #include "ui/screens/collaudo/collaudo_routes.h"
+#include "ui/screens/device_editor/open_editor.h"
 #include "ui/screens/device_manager/device_manager_screen.h"
 #include "ui/screens/devices_browser/devices_browser_screen.h"
 #include "ui/screens/nfc_test/test_nfc_screen.h"
@@ -147,9 +148,9 @@ void App::updateTitle() {
   }
   const QString file = screen != nullptr ? screen->shownFile() : QString();
   setWindowFilePath(file);
-  setWindowTitle(QString::fromStdString(
-      ixa::windowTitle(context_.flavor.title, screen != nullptr ? screen->catalogueDevice().name : "",
-                  file.toStdString())));
+  setWindowTitle(QString::fromStdString(ixa::windowTitle(
+      context_.flavor.title, screen != nullptr ? screen->catalogueDevice().name : "",
+      file.toStdString())));
 }
 
 void App::rememberFile(const QString& path) {
@@ -197,9 +198,11 @@ void App::openOnDevice(const OrvDevice& device, const QString& path,
   QPointer<App> self(this);
   leavePages(std::move(pages), [self, device, path, done = std::move(done)] {
     if (!self) return;
-    self->navigator_->popTo(std::string(kRouteDevicesBrowser), homeRouteArgs(self->context_.flavor));
-    self->navigator_->pushReplacement(std::string(kRouteDeviceManager),
-                           {{kArgDevice, device}, {kArgCustomValues, self->context_.flavor}});
+    self->navigator_->popTo(std::string(kRouteDevicesBrowser),
+                            homeRouteArgs(self->context_.flavor));
+    self->navigator_->pushReplacement(
+        std::string(kRouteDeviceManager),
+        {{kArgDevice, device}, {kArgCustomValues, self->context_.flavor}});
     prepareEditorWhenSettled(*self, path.toStdString(), std::nullopt, kOpenTimeout, done);
   });
 }
@@ -208,6 +211,18 @@ void App::restoreWindowSettings() {
   if (const QByteArray geometry = storedWindowGeometry(); !geometry.isEmpty()) {
     restoreGeometry(geometry);
   }
+}
+
+void App::showWhenDrawn() {
+  // The pages' blocs post each step to the event loop; the steps that wait on nothing run here,
+  // a few rounds at most (each may post the next).
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    const Page* top = navigator_->top();
+    if (top != nullptr && top->settled()) break;
+    QCoreApplication::sendPostedEvents();
+  }
+  show();
 }
 
 void App::closeEvent(QCloseEvent* event) {
@@ -224,8 +239,8 @@ void App::dropEvent(QDropEvent* event) {
   if (path.isEmpty()) return;
   event->acceptProposedAction();
   // Opened once the drop has ended: the file manager is not kept waiting for the questions.
-  QMetaObject::invokeMethod(this, [this, path] { openConfigurationFile(path); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, path] { openConfigurationFile(path); }, Qt::QueuedConnection);
 }
 
 void App::start() { start(std::string(kRouteDevicesBrowser), homeRouteArgs(context_.flavor)); }

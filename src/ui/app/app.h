@@ -54,6 +54,10 @@ class App final : public QMainWindow {
 
   // Puts back the window's size and position of the last run.
   void restoreWindowSettings();
+  // Shows the window once the first page has drawn what needs nothing from outside (the
+  // catalogue, a description, a file given at start): its first paint is then the page, not a
+  // loading state painted over at once. A page waiting on a device is shown waiting.
+  void showWhenDrawn();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/app/screenshot.h"
 
+#include <QBackingStore>
+#include <QImage>
 #include <QPixmap>
 #include <QTimer>
 #include <memory>
@@ -10,9 +12,21 @@
 
 namespace ixa::ui {
 
+QImage shownPicture(App& app) {
+  // Raster platforms (offscreen, X11, Wayland's shared memory) keep the window's pixels in an
+  // image; the paint passes keep it whole. Other stores: the window rendered once more.
+  if (QBackingStore* store = app.backingStore(); store != nullptr) {
+    const QPaintDevice* device = store->paintDevice();
+    if (device != nullptr && device->devType() == QInternal::Image) {
+      const auto* image = static_cast<const QImage*>(device);
+      if (image->size() == app.size() * app.devicePixelRatio()) return image->copy();
+    }
+  }
+  return app.grab().toImage();
+}
+
 QString saveWindowPicture(App& app, const QString& path) {
-  const QPixmap picture = app.grab();
-  if (!picture.save(path, "PNG")) return QStringLiteral("cannot write %1").arg(path);
+  if (!shownPicture(app).save(path, "PNG")) return QStringLiteral("cannot write %1").arg(path);
   return {};
 }
 
@@ -40,9 +54,8 @@ void saveScreenshotWhenSettled(App& app, const QString& path, std::chrono::milli
                      deadline->stop();
                      finish(page->failure());
                    });
-  QObject::connect(deadline, &QTimer::timeout, watch, [finish] {
-    finish(QStringLiteral("the page did not finish loading in time"));
-  });
+  QObject::connect(deadline, &QTimer::timeout, watch,
+                   [finish] { finish(QStringLiteral("the page did not finish loading in time")); });
   deadline->start(timeout);
 }
 

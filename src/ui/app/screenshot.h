@@ -2,6 +2,7 @@
 // Saves the window as a PNG once its top page has settled and been painted (the catalogue
 // drawn, the device loaded or its error shown), for the --screenshot option and the README
 // pictures.
+#include <QImage>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -10,7 +11,10 @@ namespace ixa::ui {
 
 class App;
 
-// Saves the window as it is now. Answers an empty text, or why the file was not written.
+// What the window shows now: the picture its last paint passes left.
+QImage shownPicture(App& app);
+
+// Saves the window as it shows now. Answers an empty text, or why the file was not written.
 QString saveWindowPicture(App& app, const QString& path);
 
 // Calls `done(ok, message)` once the picture is taken: after the first paint of a settled top

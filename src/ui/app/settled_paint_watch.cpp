@@ -45,7 +45,8 @@ bool SettledPaintWatch::eventFilter(QObject* watched, QEvent* event) {
   // The first paint event of a widget of the window opens the pass; the others follow in the same
   // pass, so the signal goes out from the event loop once the pass is over.
   if (event->type() == QEvent::Paint && awaitingPaint_ && !emitQueued_) {
-    if (auto* widget = qobject_cast<QWidget*>(watched); widget != nullptr && widget->window() == &app_) {
+    if (auto* widget = qobject_cast<QWidget*>(watched);
+        widget != nullptr && widget->window() == &app_) {
       awaitingPaint_ = false;
       emitQueued_ = true;
       QCoreApplication::instance()->removeEventFilter(this);
@@ -58,6 +59,13 @@ bool SettledPaintWatch::eventFilter(QObject* watched, QEvent* event) {
 void SettledPaintWatch::painted() {
   emitQueued_ = false;
   // The page may have been replaced or unsettled while the paint was under way.
+  if (page_.isNull() || page_ != app_.navigator().top() || !page_->settled()) return;
+  // A body set while the pass ran is laid out, and the window painted over, only by the posted
+  // requests the pass left: those run now, so that the window shows the whole page.
+  for (int round = 0; round < 4; ++round) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  }
   if (page_.isNull() || page_ != app_.navigator().top() || !page_->settled()) return;
   Q_EMIT settledAndPainted(page_.data());
 }

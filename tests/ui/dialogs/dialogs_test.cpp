@@ -181,6 +181,23 @@ TEST_F(DialogsTest, ToastsAndSnackBarsLeaveTheWindowUsableAndHideByThemselves) {
   EXPECT_TRUE(snack->isVisible());
 }
 
+// A toast shown before the window has its size (at start) or a window resized under it: the
+// toast stays centred, the snack bar along the bottom.
+TEST_F(DialogsTest, ToastsAndSnackBarsFollowTheWindowsSize) {
+  QWidget* host = context();
+  QWidget* toast = showToastMessage(
+      host, "LOADED", {Qt::green, Qt::white, AppIcon::Usb, 1.6, std::chrono::seconds(10)});
+  QWidget* snack = showSnackBar(host, "Pdf Saved");
+  for (const QSize size : {QSize(1024, 768), QSize(720, 540)}) {
+    window.resize(size);
+    ASSERT_TRUE(processUntil([&] { return host->size() != QSize() && window.size() == size; }));
+    EXPECT_EQ(toast->geometry().center().x(), host->rect().center().x()) << size.width();
+    EXPECT_LE(toast->width(), std::max(240, host->width() * 4 / 5));
+    EXPECT_EQ(snack->geometry().bottom(), host->height() - 16 - 1) << size.width();
+    EXPECT_EQ(snack->width(), host->width() - 32);
+  }
+}
+
 // The page under an open dialog takes no keys: neither its shortcuts nor Tab reach it, until the
 // last dialog over it has gone (closed or destroyed). What the page disabled itself stays so.
 TEST_F(DialogsTest, AnOpenDialogKeepsTheKeyboardOffThePageUnderneath) {

@@ -1,0 +1,134 @@
+// The window's first page and its picture (--screenshot, the README pictures): the window appears
+// with the page drawn, and once the page has settled and been painted, the picture is the whole
+// page, the same as the window rendered anew.
+#include "ui/app/screenshot.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "../../core/device_manager/device_manager_test_support.h"
+#include "navigation/route_generator.h"
+#include "ui/app/app.h"
+#include "ui/navigation/navigator.h"
+#include "ui/screens/device_editor/device_dsp_manager.h"
+#include "ui/screens/device_editor/device_editor_body.h"
+#include "ui/screens/device_editor/open_editor.h"
+#include "ui/screens/device_manager/device_manager_screen.h"
+#include "ui/ui_test_support.h"
+
+namespace ixa::ui::test {
+namespace {
+
+const OrvDevice kUsbDevice{"DSP 44 USB DAB", 4410, OrvDeviceType::DSPUSB};
+
+class ScreenshotTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+  static void TearDownTestSuite() { QStandardPaths::setTestModeEnabled(false); }
+
+  // The window as the program builds it: not shown yet.
+  void buildApp() {
+    AppContext context = services.context(IxaUsbDefaults());
+    context.makeDeviceBody = deviceEditorBody();
+    app = std::make_unique<App>(std::move(context));
+    app->resize(1024, 768);
+  }
+  void openDevice() {
+    app->start(std::string(kRouteDeviceManager),
+               {{kArgDevice, kUsbDevice}, {kArgCustomValues, IxaUsbDefaults()}});
+  }
+  // A saved configuration of model 4410 whose serial number tells it apart.
+  std::string configuration() {
+    OrvDeviceDsp saved = device_manager_test::description(4410, IxaUsbDefaults());
+    saved.info.serial = 4321;
+    const QString path = folder.filePath("saved.ixa");
+    device_manager_test::writeBytes(path.toStdString(), device_manager_test::imageOf(saved));
+    return path.toStdString();
+  }
+  DeviceManagerScreen* deviceScreen() const {
+    return qobject_cast<DeviceManagerScreen*>(app->navigator().top());
+  }
+
+  QTemporaryDir folder;
+  TestServices services;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(ScreenshotTest, TheWindowAppearsWithItsFirstPageDrawn) {
+  struct Case {
+    const char* name;
+    bool device;
+    bool file;
+  };
+  for (const Case& c : {Case{"catalogue", false, false}, Case{"device", true, false},
+                        Case{"device with a file", true, true}}) {
+    SCOPED_TRACE(c.name);
+    buildApp();
+    if (c.device)
+      openDevice();
+    else
+      app->start();
+    if (c.file) {
+      prepareEditorWhenSettled(*app, configuration(), std::nullopt, std::chrono::seconds(10),
+                               [](bool, const QString&) {});
+    }
+    app->showWhenDrawn();
+    // Nothing else has run yet: the first paint to come is the page.
+    EXPECT_TRUE(app->isVisible());
+    EXPECT_TRUE(app->navigator().top()->settled());
+    if (c.device) {
+      ASSERT_NE(deviceScreen(), nullptr);
+      EXPECT_NE(qobject_cast<DeviceDspManager*>(deviceScreen()->body()), nullptr);
+      ASSERT_NE(deviceScreen()->shownModel(), nullptr);
+      EXPECT_EQ(deviceScreen()->shownModel()->info.serial, c.file ? 4321 : 0);
+    }
+    app.reset();
+  }
+}
+
+TEST_F(ScreenshotTest, ThePictureIsTheWholeSettledPage) {
+  struct Case {
+    const char* name;
+    bool device;
+    bool fileAfterShowing;  // a new body set after the window's first paint
+  };
+  for (const Case& c : {Case{"catalogue", false, false}, Case{"device", true, false},
+                        Case{"file loaded once shown", true, true}}) {
+    SCOPED_TRACE(c.name);
+    buildApp();
+    if (c.device)
+      openDevice();
+    else
+      app->start();
+    app->showWhenDrawn();
+    if (c.fileAfterShowing) {
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+      QTest::qWait(50);  // painted at least once with the description's values
+      prepareEditorWhenSettled(*app, configuration(), std::nullopt, std::chrono::seconds(10),
+                               [](bool, const QString&) {});
+    }
+    const QString path = folder.filePath(QStringLiteral("%1.png").arg(c.name));
+    QImage rendered;
+    bool ended = false;
+    bool ok = false;
+    saveScreenshotWhenSettled(*app, path, std::chrono::seconds(10),
+                              [&](bool success, const QString&) {
+                                ok = success;
+                                ended = true;
+                                rendered = app->grab().toImage();
+                              });
+    ASSERT_TRUE(processUntil([&] { return ended; }, 10000));
+    EXPECT_TRUE(ok);
+    if (c.fileAfterShowing) EXPECT_EQ(deviceScreen()->shownModel()->info.serial, 4321);
+    const QImage saved(path);
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) ==
+                rendered.convertToFormat(QImage::Format_RGB32))
+        << "the picture is not what the window shows";
+    app.reset();
+  }
+}
+
+}  // namespace
+}  // namespace ixa::ui::test
