@@ -44,6 +44,8 @@ class IconButton final : public QToolButton {
 
 }  // namespace
 
+QFont iconFont(AppIcon icon, int pixelSize) { return fontFor(icon, pixelSize); }
+
 QLabel* makeIconLabel(AppIcon icon, int pixelSize, const QColor& color, QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setFont(fontFor(icon, pixelSize));

@@ -1,10 +1,20 @@
 #pragma once
 // The summary panels of the editor frame: a card with the record's name on the left and its
 // rows on the right, read from the model at every refresh (they keep no model data).
+//
+// A summary panel paints its texts, marks and bars itself: as labels in layouts (a dozen widgets
+// each, the marks with style sheets of their own) the ten panels of a device took a sixth of the
+// device screen's start. The measures are the layouts' own: rows as high as their tallest part,
+// spread over the title column's height when it is the taller.
+#include <QFont>
+#include <QRect>
 #include <functional>
+#include <vector>
 
 #include "editor/panel_row.h"
 #include "ui/widgets/dsp_widgets/dsp_card.h"
+
+class QPainter;
 
 namespace ixa::ui {
 
@@ -18,11 +28,39 @@ class SummaryDspWidget : public DspCard {
   void refresh();
   const PanelContent& shown() const { return shown_; }
 
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
+  // Where each part of the panel goes, for a panel `width` wide (height: the panel's own).
+  struct Placement {
+    QRect title;
+    std::vector<QRect> titleLines;
+    std::vector<QRect> labels;
+    std::vector<QRect> values;
+  };
+  const QFont& valueFont(const PanelRow& row) const;
+  int titleHeight() const;
+  int valueHeight(const PanelRow& row) const;
+  int valueWidth(const PanelRow& row, bool least) const;
+  int labelsWidth() const;
+  int titleColumnHeight() const;
+  int rowsHeight() const;
+  QSize hint(bool least) const;
+  Placement place(const QRect& area) const;
+  void paintValue(QPainter& painter, const PanelRow& row, const QRect& box) const;
+
   ContentFn content_;
   QColor primary_;
   PanelContent shown_;
-  QWidget* inner_ = nullptr;
+  QFont titleFont_;
+  QFont titleLineFont_;
+  QFont textFont_;
+  QFont smallFont_;
+  QFont barFont_;
 };
 
 // The device's identity; tapping it does nothing.
