@@ -5,8 +5,9 @@
 //
 // Event-driven, no polling: it follows the navigator's top page, that page's settledChanged
 // signal and the window's paint events. Each time the top page settles it asks for a repaint
-// of the whole window and emits settledAndPainted once that paint pass is over (the posted
-// layout requests come before the low-priority update request, so the page is laid out).
+// of the whole window and emits settledAndPainted once that paint pass is over and the layout
+// and repaint requests it left behind (a body set while it ran) have run: the window then shows
+// the whole page.
 #include <QObject>
 #include <QPointer>
 
