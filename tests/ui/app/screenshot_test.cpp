@@ -34,9 +34,19 @@ class ScreenshotTest : public testing::Test {
     app = std::make_unique<App>(std::move(context));
     app->resize(1024, 768);
   }
-  void openDevice() {
+  // The window, not shown yet, opening the catalogue or the device screen of 4410.
+  void startOn(bool device) {
+    buildApp();
+    if (!device) {
+      app->start();
+      return;
+    }
     app->start(std::string(kRouteDeviceManager),
                {{kArgDevice, kUsbDevice}, {kArgCustomValues, IxaUsbDefaults()}});
+  }
+  void loadConfiguration() {
+    prepareEditorWhenSettled(*app, configuration(), std::nullopt, std::chrono::seconds(10),
+                             [](bool, const QString&) {});
   }
   // A saved configuration of model 4410 whose serial number tells it apart.
   std::string configuration() {
@@ -64,15 +74,8 @@ TEST_F(ScreenshotTest, TheWindowAppearsWithItsFirstPageDrawn) {
   for (const Case& c : {Case{"catalogue", false, false}, Case{"device", true, false},
                         Case{"device with a file", true, true}}) {
     SCOPED_TRACE(c.name);
-    buildApp();
-    if (c.device)
-      openDevice();
-    else
-      app->start();
-    if (c.file) {
-      prepareEditorWhenSettled(*app, configuration(), std::nullopt, std::chrono::seconds(10),
-                               [](bool, const QString&) {});
-    }
+    startOn(c.device);
+    if (c.file) loadConfiguration();
     app->showWhenDrawn();
     // Nothing else has run yet: the first paint to come is the page.
     EXPECT_TRUE(app->isVisible());
@@ -96,17 +99,12 @@ TEST_F(ScreenshotTest, ThePictureIsTheWholeSettledPage) {
   for (const Case& c : {Case{"catalogue", false, false}, Case{"device", true, false},
                         Case{"file loaded once shown", true, true}}) {
     SCOPED_TRACE(c.name);
-    buildApp();
-    if (c.device)
-      openDevice();
-    else
-      app->start();
+    startOn(c.device);
     app->showWhenDrawn();
     if (c.fileAfterShowing) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
       QTest::qWait(50);  // painted at least once with the description's values
-      prepareEditorWhenSettled(*app, configuration(), std::nullopt, std::chrono::seconds(10),
-                               [](bool, const QString&) {});
+      loadConfiguration();
     }
     const QString path = folder.filePath(QStringLiteral("%1.png").arg(c.name));
     QImage rendered;
