@@ -93,7 +93,7 @@ TEST_F(NavigatorTest, PushKeepsThePageUnderneathAndReplaceDoesNot) {
 TEST_F(NavigatorTest, BackOnTheBottomPageKeepsTheWindowAndItsPage) {
   app->start();
   Page* bottom = nav.top();
-  for (const QKeySequence keys :
+  for (const QKeySequence& keys :
        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
     QTest::keySequence(app.get(), keys);
     QApplication::processEvents();
@@ -106,7 +106,7 @@ TEST_F(NavigatorTest, BackOnTheBottomPageKeepsTheWindowAndItsPage) {
 
 TEST_F(NavigatorTest, EscapeAndAltLeftGoBackFromAPushedPage) {
   app->start();
-  for (const QKeySequence keys :
+  for (const QKeySequence& keys :
        {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::ALT | Qt::Key_Left)}) {
     nav.push("collaudo-graphics", {{kArgTitle, std::string("Graphics")}});
     ASSERT_EQ(nav.depth(), 2);
