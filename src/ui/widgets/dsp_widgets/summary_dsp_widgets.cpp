@@ -24,8 +24,8 @@ constexpr int kLineSpacing = 6;    // between the title's lines
 constexpr int kLabelGap = 10;      // from a row's label to its value
 constexpr int kRowSpacing = 4;
 constexpr int kMarkPixels = 22;
-constexpr int kBarWidth = 180;  // a bar's width when there is room, and at least
-constexpr int kLeastBarWidth = 120;
+constexpr int kBarWidth = 180;       // a bar's width when there is room
+constexpr int kLeastBarWidth = 120;  // and its width at least
 
 constexpr int titleTextWidth() { return kTitleColumn - 2 * kTitleInset; }
 
@@ -52,7 +52,9 @@ std::vector<int> spread(std::vector<int> heights, int total) {
     if (step == 0) {
       // The last pixels go to the lowest rows from the bottom up.
       for (auto it = heights.rbegin(); it != heights.rend() && extra > 0; ++it) {
-        if (*it == lowest) ++*it, --extra;
+        if (*it != lowest) continue;
+        ++*it;
+        --extra;
       }
       continue;
     }
@@ -76,7 +78,6 @@ SummaryDspWidget::SummaryDspWidget(ContentFn content, const QColor& primary, boo
       textFont_(scaledFont(1.0, true)),
       smallFont_(scaledFont(0.85)),
       barFont_(scaledFont(0.9, true)) {
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   refresh();
 }
 
