@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace ixa::ui {
 
@@ -36,6 +37,11 @@ void DspCard::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QFrame::keyPressEvent(event);
+}
+
+void drawElidedLine(QPainter& painter, const QRect& box, const QString& text) {
+  painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                   painter.fontMetrics().elidedText(text, Qt::ElideRight, box.width()));
 }
 
 }  // namespace ixa::ui

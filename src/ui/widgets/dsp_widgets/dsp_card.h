@@ -3,6 +3,10 @@
 #include <QColor>
 #include <QFrame>
 
+class QPainter;
+class QRect;
+class QString;
+
 namespace ixa::ui {
 
 // Colours of the panels.
@@ -34,5 +38,9 @@ class DspCard : public QFrame {
  private:
   bool tappable_;
 };
+
+// One line of text in `box` with the painter's font and pen: left-aligned, centred down the box,
+// cut with an ellipsis where it is longer. The painted panels' texts.
+void drawElidedLine(QPainter& painter, const QRect& box, const QString& text);
 
 }  // namespace ixa::ui

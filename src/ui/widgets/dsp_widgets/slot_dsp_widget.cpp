@@ -43,6 +43,8 @@ void SlotDspWidget::refresh() {
   setCardColour(shown_.enabled ? dspcolors::kCard : dspcolors::kCardDisabled);
   discFont_ = scaledFont(1.0, true);
   if (shown_.warning && IconFont::instance().available()) discFont_ = IconFont::instance().font(24);
+  discText_ = shown_.warning ? IconFont::instance().glyph(AppIcon::Warning)
+                             : QString::fromStdString(shown_.discText);
   const QString overlap = QString::fromStdString(shown_.overlapText);
   // Every text the panel paints, for screen readers: it has no labels of its own to read.
   QString name = QString::fromStdString(shown_.discText + " " + shown_.title);
@@ -135,9 +137,7 @@ void SlotDspWidget::paintEvent(QPaintEvent* event) {
   painter.drawEllipse(QRectF(disc));
   painter.setPen(shown_.disc != SlotPanelContent::Disc::Normal ? Qt::white : Qt::black);
   painter.setFont(discFont_);
-  painter.drawText(disc, Qt::AlignCenter,
-                   shown_.warning ? IconFont::instance().glyph(AppIcon::Warning)
-                                  : QString::fromStdString(shown_.discText));
+  painter.drawText(disc, Qt::AlignCenter, discText_);
 
   // The texts between them, centred down the panel as a column.
   const QRect area = inner();
@@ -147,13 +147,10 @@ void SlotDspWidget::paintEvent(QPaintEvent* event) {
   int top = area.top() + (area.height() - textHeight(lines)) / 2;
   painter.setPen(palette().color(QPalette::WindowText));
   for (const TextLine& line : lines) {
-    const QFontMetrics metrics(*line.font);
+    const int height = QFontMetrics(*line.font).height();
     painter.setFont(*line.font);
-    const QString text =
-        metrics.elidedText(QString::fromStdString(*line.text), Qt::ElideRight, width);
-    painter.drawText(QRect(left, top, width, metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     text);
-    top += metrics.height() + kTextSpacing;
+    drawElidedLine(painter, QRect(left, top, width, height), QString::fromStdString(*line.text));
+    top += height + kTextSpacing;
   }
 }
 

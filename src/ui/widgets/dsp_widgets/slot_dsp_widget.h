@@ -54,6 +54,7 @@ class SlotDspWidget final : public DspCard {
   QFont titleFont_;
   QFont subtitleFont_;
   QFont discFont_;
+  QString discText_;  // the slot's number, or the warning glyph
 };
 
 // Takes no space, shows nothing, cannot be tapped.

@@ -29,10 +29,6 @@ constexpr int kLeastBarWidth = 120;  // and its width at least
 
 constexpr int titleTextWidth() { return kTitleColumn - 2 * kTitleInset; }
 
-AppIcon markIcon(const PanelRow& row) {
-  return row.on ? AppIcon::CheckCircle : AppIcon::CancelCircle;
-}
-
 // Row heights grown to fill `total`, as a grid layout grows its rows: the lowest first, until
 // they are all as high as the next.
 std::vector<int> spread(std::vector<int> heights, int total) {
@@ -78,6 +74,10 @@ SummaryDspWidget::SummaryDspWidget(ContentFn content, const QColor& primary, boo
       textFont_(scaledFont(1.0, true)),
       smallFont_(scaledFont(0.85)),
       barFont_(scaledFont(0.9, true)) {
+  for (const bool on : {false, true}) {
+    const AppIcon icon = on ? AppIcon::CheckCircle : AppIcon::CancelCircle;
+    marks_[on ? 1 : 0] = {iconFont(icon, kMarkPixels), IconFont::instance().glyph(icon)};
+  }
   refresh();
 }
 
@@ -104,7 +104,7 @@ int SummaryDspWidget::valueHeight(const PanelRow& row) const {
   switch (row.kind) {
     case PanelRow::Kind::Mark:
     case PanelRow::Kind::Toggle:
-      return QFontMetrics(iconFont(markIcon(row), kMarkPixels)).height();
+      return QFontMetrics(mark(row).font).height();
     case PanelRow::Kind::Bar:
       return std::max(20, fontMetrics().height() + 6);
     case PanelRow::Kind::Blank:
@@ -119,8 +119,7 @@ int SummaryDspWidget::valueWidth(const PanelRow& row, bool least) const {
   switch (row.kind) {
     case PanelRow::Kind::Mark:
     case PanelRow::Kind::Toggle:
-      return QFontMetrics(iconFont(markIcon(row), kMarkPixels))
-          .horizontalAdvance(IconFont::instance().glyph(markIcon(row)));
+      return QFontMetrics(mark(row).font).horizontalAdvance(mark(row).glyph);
     case PanelRow::Kind::Bar:
       return least ? kLeastBarWidth : kBarWidth;
     case PanelRow::Kind::Blank:
@@ -212,8 +211,8 @@ void SummaryDspWidget::paintValue(QPainter& painter, const PanelRow& row, const 
       QColor colour = row.on ? dspcolors::kTick : dspcolors::kCross;
       if (row.kind == PanelRow::Kind::Toggle) colour = row.on ? primary_ : dspcolors::kDarkGrey;
       painter.setPen(colour);
-      painter.setFont(iconFont(markIcon(row), kMarkPixels));
-      painter.drawText(box, Qt::AlignCenter, IconFont::instance().glyph(markIcon(row)));
+      painter.setFont(mark(row).font);
+      painter.drawText(box, Qt::AlignCenter, mark(row).glyph);
       return;
     }
     case PanelRow::Kind::Bar: {
@@ -243,32 +242,22 @@ void SummaryDspWidget::paintValue(QPainter& painter, const PanelRow& row, const 
     case PanelRow::Kind::Text:
       break;
   }
-  const QFont& font = valueFont(row);
   painter.setPen(palette().color(QPalette::WindowText));
-  painter.setFont(font);
-  painter.drawText(
-      box, Qt::AlignLeft | Qt::AlignVCenter,
-      QFontMetrics(font).elidedText(QString::fromStdString(row.text), Qt::ElideRight, box.width()));
+  painter.setFont(valueFont(row));
+  drawElidedLine(painter, box, QString::fromStdString(row.text));
 }
 
 void SummaryDspWidget::paintEvent(QPaintEvent* event) {
   DspCard::paintEvent(event);  // the card's frame
   QPainter painter(this);
   const Placement placement = place(contentsRect().adjusted(kPadX, kPadY, -kPadX, -kPadY));
-  const QColor text = palette().color(QPalette::WindowText);
-
-  painter.setPen(text);
+  painter.setPen(palette().color(QPalette::WindowText));
   painter.setFont(titleFont_);
   painter.drawText(placement.title, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                    QString::fromStdString(shown_.title));
   painter.setFont(titleLineFont_);
-  const QFontMetrics lineMetrics(titleLineFont_);
-  for (std::size_t i = 0; i < placement.titleLines.size(); ++i) {
-    const QRect& box = placement.titleLines[i];
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
-                     lineMetrics.elidedText(QString::fromStdString(shown_.titleLines[i]),
-                                            Qt::ElideRight, box.width()));
-  }
+  for (std::size_t i = 0; i < placement.titleLines.size(); ++i)
+    drawElidedLine(painter, placement.titleLines[i], QString::fromStdString(shown_.titleLines[i]));
 
   // Labels in one font first, then the values (each sets its own).
   painter.setFont(font());

@@ -8,6 +8,8 @@
 // spread over the title column's height when it is the taller.
 #include <QFont>
 #include <QRect>
+#include <QString>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -42,6 +44,12 @@ class SummaryDspWidget : public DspCard {
     std::vector<QRect> labels;
     std::vector<QRect> values;
   };
+  // How a mark or toggle is drawn: on (a tick) or off (a cross).
+  struct Mark {
+    QFont font;
+    QString glyph;
+  };
+  const Mark& mark(const PanelRow& row) const { return row.on ? marks_[1] : marks_[0]; }
   const QFont& valueFont(const PanelRow& row) const;
   int titleHeight() const;
   int valueHeight(const PanelRow& row) const;
@@ -61,6 +69,7 @@ class SummaryDspWidget : public DspCard {
   QFont textFont_;
   QFont smallFont_;
   QFont barFont_;
+  std::array<Mark, 2> marks_;  // off, on
 };
 
 // The device's identity; tapping it does nothing.
