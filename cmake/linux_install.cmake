@@ -9,7 +9,7 @@ option(IXA_INSTALL_DESKTOP "Generate manual pages and icons for installing (need
 
 set(IXA_HOMEPAGE_URL "https://ixa-usb.example" CACHE STRING "Home page named by the package and the metadata")
 set(IXA_SCREENSHOT_URL "${IXA_HOMEPAGE_URL}/docs/screenshots" CACHE STRING
-    "Where the README's screenshots (docs/screenshots/*.png) are published")
+    "Where the manual's screenshots (docs/screenshots/*.png) are published")
 set(IXA_DEVELOPER_NAME "IXA USB" CACHE STRING "Maker named by the package and the metadata")
 set(IXA_CONTACT "IXA USB support <support@ixa-usb.example>" CACHE STRING "Package maintainer")
 set(IXA_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the program")
@@ -23,6 +23,22 @@ set(IXA_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 
 install(TARGETS ixa-usb dsptool RUNTIME DESTINATION bin)
 install(DIRECTORY assets DESTINATION share/ixa-usb)
+
+# The user's manual with its pictures, readable without a network. It lies at docs/manual.md under
+# the data folder, as in the source tree and beside the executables in the build tree, so the
+# programs find it wherever they find their assets; not in share/doc, which minimal
+# installations may leave out.
+install(FILES docs/manual.md DESTINATION share/ixa-usb/docs)
+install(DIRECTORY docs/screenshots DESTINATION share/ixa-usb/docs)
+set(IXA_MANUAL_OUT ${CMAKE_BINARY_DIR}/bin/docs)
+add_custom_target(ixa_manual ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${IXA_MANUAL_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/docs/manual.md ${IXA_MANUAL_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/docs/screenshots
+          ${IXA_MANUAL_OUT}/screenshots
+  COMMENT "Copying the manual")
+add_dependencies(ixa-usb ixa_manual)
+
 install(FILES ${IXA_PACKAGING_DIR}/70-ixa-usb-programmers.rules DESTINATION lib/udev/rules.d)
 install(FILES ${IXA_PACKAGING_DIR}/dsptool.bash-completion
         DESTINATION share/bash-completion/completions RENAME dsptool)
@@ -61,7 +77,8 @@ add_custom_command(OUTPUT ${IXA_PACKAGING_OUT}/changelog.gz
 add_custom_target(ixa_changelog ALL DEPENDS ${IXA_PACKAGING_OUT}/changelog.gz)
 install(FILES ${IXA_PACKAGING_OUT}/changelog.gz DESTINATION share/doc/ixa-usb)
 
-# AppStream metadata, with one screenshot for each README screenshot (the first is the default).
+# AppStream metadata, with one screenshot for each of the manual's screenshots (the first is the
+# default).
 file(GLOB IXA_SCREENSHOTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/*.png)
 set(IXA_METAINFO_SCREENSHOTS "")
 if(IXA_SCREENSHOTS)

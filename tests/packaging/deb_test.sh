@@ -40,7 +40,8 @@ DESTDIR="$tmp/root" cmake --install "$build" --prefix /usr >"$tmp/install.log" 2
 (cd "$tmp/root" && find . -type f -o -type l) | sed 's|^\.||' | sort >"$tmp/install-files"
 diff -u "$tmp/install-files" "$tmp/deb-files" || fail "the package differs from the install tree"
 for f in /usr/bin/ixa-usb /usr/bin/dsptool "/usr/share/applications/$app_id.desktop" \
-  /usr/lib/udev/rules.d/70-ixa-usb-programmers.rules /usr/share/man/man1/dsptool.1.gz; do
+  /usr/lib/udev/rules.d/70-ixa-usb-programmers.rules /usr/share/man/man1/dsptool.1.gz \
+  /usr/share/ixa-usb/docs/manual.md /usr/share/ixa-usb/docs/screenshots/device_manager_4410.png; do
   grep -qx "$f" "$tmp/deb-files" || fail "the package lacks $f"
 done
 

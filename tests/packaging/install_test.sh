@@ -2,7 +2,8 @@
 # Installs this build into a temporary DESTDIR (prefix /usr) and checks the result as a user's
 # computer would see it: the programs run from the install tree with the source and build
 # folders hidden, the desktop entry and the metadata pass the Debian validators, the manual
-# pages render, the shell completion completes, and no build or source path is left inside.
+# pages render, the user's manual finds its pictures, the shell completion completes, and no
+# build or source path is left inside.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR VERSION APP_ID BUILD_TYPE
 set -euo pipefail
 build=$(realpath "$1") src=$(realpath "$2") version=$3 app_id=$4 build_type=${5:-}
@@ -23,13 +24,18 @@ for f in bin/ixa-usb bin/dsptool \
   "share/icons/hicolor/scalable/apps/$app_id.svg" \
   lib/udev/rules.d/70-ixa-usb-programmers.rules \
   share/man/man1/ixa-usb.1.gz share/man/man1/dsptool.1.gz \
-  share/bash-completion/completions/dsptool; do
+  share/bash-completion/completions/dsptool share/ixa-usb/docs/manual.md; do
   [ -s "$usr/$f" ] || fail "not installed: /usr/$f"
 done
 for size in 16 22 24 32 48 64 128 256 512; do
   png=$usr/share/icons/hicolor/${size}x$size/apps/$app_id.png
   file -b "$png" | grep -q "PNG image data, $size x $size" || fail "icon $png is not a ${size}px PNG"
 done
+
+# The manual is the checkout's, and its pictures are installed where its links lead.
+manual=$usr/share/ixa-usb/docs/manual.md
+cmp -s "$src/docs/manual.md" "$manual" || fail "the installed manual differs from docs/manual.md"
+"$src/tests/packaging/doc_links_test.sh" "$manual" || fail "the installed manual has broken links"
 
 # The desktop entry starts an installed program and names an installed icon.
 desktop=$usr/share/applications/$app_id.desktop
