@@ -48,19 +48,46 @@ configure_file(${IXA_PACKAGING_DIR}/ixa-usb.desktop.in ${IXA_PACKAGING_OUT}/${IX
 install(FILES ${IXA_PACKAGING_OUT}/${IXA_APP_ID}.desktop DESTINATION share/applications)
 
 # The configuration file type: the *.ixa name, and for files of any name the content of a saved
-# image: the start marker at the layout's start and the end marker as its last byte, for each
-# layout the program knows.
+# image, for each layout the program knows: the start marker at the layout's start, the model
+# byte of one of the layout's models (the low byte of a shipped description's deviceId) at its
+# model offset, and the end marker at the layout's last byte (its length less one).
 file(READ ${CMAKE_SOURCE_DIR}/assets/configs/cfg_versions.json IXA_CFG_VERSIONS_JSON)
+file(GLOB IXA_DESCRIPTIONS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/configs/devs/*/*.json)
 string(JSON IXA_LAYOUT_COUNT LENGTH "${IXA_CFG_VERSIONS_JSON}" versions)
 math(EXPR IXA_LAYOUT_LAST "${IXA_LAYOUT_COUNT} - 1")
 set(IXA_MIME_MAGIC "")
 foreach(i RANGE ${IXA_LAYOUT_LAST})
+  string(JSON layout GET "${IXA_CFG_VERSIONS_JSON}" versions ${i} name)
   string(JSON start GET "${IXA_CFG_VERSIONS_JSON}" versions ${i} start)
   string(JSON end GET "${IXA_CFG_VERSIONS_JSON}" versions ${i} end)
-  string(APPEND IXA_MIME_MAGIC
-         "      <match type=\"byte\" value=\"121\" offset=\"${start}\">\n"
-         "        <match type=\"byte\" value=\"121\" offset=\"${end}\"/>\n"
-         "      </match>\n")
+  string(JSON model ERROR_VARIABLE no_model GET "${IXA_CFG_VERSIONS_JSON}" versions ${i} model)
+  if(no_model OR model STREQUAL "null")
+    continue()  # no model byte: the content names no device, only *.ixa does
+  endif()
+  set(model_bytes "")
+  foreach(description IN LISTS IXA_DESCRIPTIONS)
+    file(READ ${description} text)
+    string(JSON id ERROR_VARIABLE broken GET "${text}" deviceId)
+    string(JSON version ERROR_VARIABLE broken_version GET "${text}" cfgversion)
+    if(broken OR broken_version OR NOT version STREQUAL layout)
+      continue()
+    endif()
+    math(EXPR byte "${id} % 256")
+    list(APPEND model_bytes ${byte})
+  endforeach()
+  list(REMOVE_DUPLICATES model_bytes)
+  list(SORT model_bytes COMPARE NATURAL)
+  if(NOT model_bytes)
+    continue()
+  endif()
+  string(APPEND IXA_MIME_MAGIC "      <match type=\"byte\" value=\"121\" offset=\"${start}\">\n")
+  foreach(byte IN LISTS model_bytes)
+    string(APPEND IXA_MIME_MAGIC
+           "        <match type=\"byte\" value=\"${byte}\" offset=\"${model}\">\n"
+           "          <match type=\"byte\" value=\"121\" offset=\"${end}\"/>\n"
+           "        </match>\n")
+  endforeach()
+  string(APPEND IXA_MIME_MAGIC "      </match>\n")
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/configs/cfg_versions.json)
 configure_file(${IXA_PACKAGING_DIR}/ixa-usb-config.xml.in ${IXA_PACKAGING_OUT}/ixa-usb.xml @ONLY)

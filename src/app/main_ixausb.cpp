@@ -16,6 +16,8 @@
 #include "platform/usb/demo_launcher.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "ui/app/app.h"
+#include "ui/app/app_settings.h"
+#include "ui/app/console_log.h"
 #include "ui/app/guarded_application.h"
 #include "ui/app/language_menu.h"
 #include "ui/app/program_options.h"
@@ -28,6 +30,7 @@
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
 #include "utils/global_var.h"
+#include "utils/printable_text.h"
 
 namespace {
 
@@ -36,7 +39,8 @@ constexpr const char* kTag = "main IXA USB";
 constexpr std::chrono::seconds kStartupTimeout(15);
 
 int fail(int code, const std::string& message) {
-  std::fprintf(stderr, "ixa-usb: %s\n", message.c_str());
+  // Words of the command line may hold terminal escape sequences: shown, never obeyed.
+  std::fprintf(stderr, "ixa-usb: %s\n", ixa::printableText(message).c_str());
   return code;
 }
 
@@ -69,10 +73,7 @@ int printHelpOrVersion(int argc, char** argv) {
 void takeScreenshotAndExit(ixa::ui::App& window, const std::string& path, int exitCode) {
   ixa::ui::saveScreenshotWhenSettled(window, QString::fromStdString(path), kStartupTimeout,
                                      [exitCode](bool ok, const QString& message) {
-                                       if (!ok) {
-                                         std::fprintf(stderr, "ixa-usb: screenshot: %s\n",
-                                                      message.toLocal8Bit().constData());
-                                       }
+                                       if (!ok) fail(1, "screenshot: " + message.toStdString());
                                        QApplication::exit(ok ? exitCode : 1);
                                      });
 }
@@ -104,6 +105,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   const ixa::ui::ProgramOptions& options = *parsed.options;
+  ixa::ui::startConsoleLog();
+  // Read before anything asks the settings: a pipe in their place would hang the start.
+  if (const auto problem = ixa::ui::settingsFilesProblem()) return fail(2, *problem);
 
   // An IXA_ASSET_ROOT that holds no assets is the user's mistake: said, never passed over.
   const ixa::AssetRootSearch assets =
@@ -177,18 +181,19 @@ int main(int argc, char** argv) {
     const auto opening = window.openConfigurationFile(
         QString::fromStdString(*options.file),
         [&window, &options](bool ok, const QString& message) {
-          if (!ok) std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
+          if (!ok) fail(1, message.toStdString());
           if (options.screenshot) takeScreenshotAndExit(window, *options.screenshot, ok ? 0 : 1);
         });
     if (opening == ixa::ui::App::FileOpening::Choosing && options.screenshot)
       takeScreenshotAndExit(window, *options.screenshot, 0);
   } else if (options.open || options.load) {
-    ixa::ui::prepareEditorWhenSettled(
-        window, options.load, options.open, kStartupTimeout,
-        [&window, &options](bool ok, const QString& message) {
-          if (!ok) std::fprintf(stderr, "ixa-usb: %s\n", message.toLocal8Bit().constData());
-          if (options.screenshot) takeScreenshotAndExit(window, *options.screenshot, ok ? 0 : 1);
-        });
+    ixa::ui::prepareEditorWhenSettled(window, options.load, options.open, kStartupTimeout,
+                                      [&window, &options](bool ok, const QString& message) {
+                                        if (!ok) fail(1, message.toStdString());
+                                        if (options.screenshot)
+                                          takeScreenshotAndExit(window, *options.screenshot,
+                                                                ok ? 0 : 1);
+                                      });
   } else if (options.screenshot) {
     takeScreenshotAndExit(window, *options.screenshot, 0);
   }

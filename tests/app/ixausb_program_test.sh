@@ -1,7 +1,8 @@
 #!/bin/bash
 # ixa-usb end to end, offscreen, in a scratch folder: what it does without a display, with a bad
-# data folder, a USB stack that cannot start, broken factory settings, and --screenshot after a
-# start-up that fails (it must picture the failure and exit 1, never hang).
+# data folder, a USB stack that cannot start, broken factory settings, --screenshot after a
+# start-up that fails (it must picture the failure and exit 1, never hang), pipes in the way,
+# repeated options and the log's colours.
 #   ixausb_program_test.sh IXA_USB DSPTOOL DENY_NETLINK_LIBRARY
 set -u
 program=$1
@@ -134,6 +135,36 @@ settings_case wrong_type operators "d['operators'] = 'A'"
 settings_case zero_constant scaleFactor "d['globalPsw']['scaleFactor'] = 0"
 settings_case long_code products "d['products'][0]['code'] = 'D22'"
 settings_case broken_json collaudo_settings.json 'RAW:{"globalPsw": {'
+
+# 7. Nothing to wait on: a pipe in place of the picture or of the settings file is refused at
+# once, exit 2, instead of blocking the start.
+mkfifo "$work/shot.png"
+expect "--screenshot onto a pipe" 2 "^ixa-usb: --screenshot: Cannot write $work/shot.png: Not a regular file" \
+  "$program" --screenshot "$work/shot.png"
+mkdir -p "$work/config/ixa-usb" && mkfifo "$work/config/ixa-usb/ixa-usb.conf"
+expect "settings file that is a pipe" 2 "^ixa-usb: the settings file $work/config/ixa-usb/ixa-usb.conf is not a regular file" \
+  env XDG_CONFIG_HOME="$work/config" "$program" --screenshot "$work/settings.png"
+
+# 8. An option given twice is refused, as dsptool refuses it; error lines show control
+# characters as escapes.
+for option in "--device 44 --device 4410" "--locale fr --locale it" "--screenshot a.png --screenshot b.png"; do
+  # shellcheck disable=SC2086
+  expect "$option" 2 "^ixa-usb: option ${option%% *} is given more than once" "$program" $option
+done
+out=$(timeout 60 "$program" --flavour $'\e]0;pwned\a' 2>&1)
+grep -q $'\e' <<<"$out" && fail "an escape sequence of the command line reached the terminal"
+grep -qF 'unknown flavour "\e]0;pwned\a"' <<<"$out" || fail "the flavour is not shown escaped: $out"
+
+# 9. Log lines carry colours on a terminal, none with NO_COLOR or when piped.
+on_terminal() {  # the program's output on a pseudo-terminal
+  script -qec "$(printf '%q ' "$@")" /dev/null </dev/null
+}
+grep -q $'\e\[' <<<"$(on_terminal "$program" --screenshot "$work/colour.png")" ||
+  fail "no colours on a terminal"
+grep -q $'\e\[' <<<"$(on_terminal env NO_COLOR=1 "$program" --screenshot "$work/plain.png")" &&
+  fail "colours with NO_COLOR"
+grep -q $'\e\[' <<<"$(timeout 60 "$program" --screenshot "$work/piped.png" 2>&1)" &&
+  fail "colours when piped"
 
 [ "$failures" -eq 0 ] && echo "all cases passed"
 exit "$failures"

@@ -120,5 +120,23 @@ for f in saved.ixa saved-config; do
   [ "$(filetype "$tmp/$f")" = application/x-ixa-usb-config ] || fail "$f is $(filetype "$tmp/$f")"
 done
 [ "$(filetype "$tmp/other.txt")" != application/x-ixa-usb-config ] || fail "a text file taken for a configuration"
+# The markers alone name no configuration: the model byte must be one of the layout's models, at
+# the layout's end (0x79 at 0 and 576 around another byte at 1, or a model of the 300-byte layout
+# ending at 576).
+python3 - "$tmp" <<'PY'
+import sys
+folder = sys.argv[1]
+def image(length, model_byte, total):
+    data = bytearray(b"\x00" * total)
+    data[0], data[1], data[length - 1] = 0x79, model_byte, 0x79
+    return bytes(data)
+open(folder + "/foreign-model", "wb").write(image(577, 0x00, 577))
+open(folder + "/wrong-layout", "wb").write(image(577, 32, 577))  # model 32 is a 300-byte layout
+open(folder + "/other-model-4210", "wb").write(image(577, 4210 % 256, 577))
+PY
+for f in foreign-model wrong-layout; do
+  [ "$(filetype "$tmp/$f")" != application/x-ixa-usb-config ] || fail "$f taken for a configuration"
+done
+[ "$(filetype "$tmp/other-model-4210")" = application/x-ixa-usb-config ] || fail "a model 4210 image is $(filetype "$tmp/other-model-4210")"
 
 echo "installed tree checked"

@@ -9,6 +9,7 @@
 #include "config_file_load.h"
 #include "diff/config_diff.h"
 #include "i18n/strings.h"
+#include "image_arg.h"
 #include "utils/channel_plans.h"
 
 namespace {
@@ -30,6 +31,8 @@ int runDiff(const dsptool::Args& args) {
   };
   const dsptool::LoadedConfig a = load(fileA);
   const dsptool::LoadedConfig b = load(fileB);
+  dsptool::warnIfOutOfRange(a.outOfRange, fileA);
+  dsptool::warnIfOutOfRange(b.outOfRange, fileB);
   const auto plans =
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset());
   const std::vector<std::string> lines =

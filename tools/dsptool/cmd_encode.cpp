@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "command_registry.h"
+#include "image_arg.h"
 #include "models/model_check.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
@@ -62,6 +63,7 @@ int runEncode(const dsptool::Args& args) {
   const std::string& modelPath = args.at(1, "MODELJSON");
   const auto output = args.option("-o");
   if (!output) throw dsptool::ToolError("missing -o IMAGE");
+  dsptool::checkOutputPath(*output);
   dsptool::selectFlavourOption(args);
   const auto description = dsptool::loadDescription(id);
 
@@ -88,8 +90,11 @@ int runEncode(const dsptool::Args& args) {
     throw dsptool::ToolError(modelPath + " does not fit model " + std::to_string(id) + ": " + all);
   }
   // Only the model's own layout: another one would make an image the device cannot read.
-  const std::vector<std::uint8_t> image = model.encodeImage(
-      versions.requireVersion(model.cfgversion), plans.getPlan(model.extras.plans.value));
+  const ixa::cfg_version& version = versions.requireVersion(model.cfgversion);
+  const std::vector<std::uint8_t> image =
+      model.encodeImage(version, plans.getPlan(model.extras.plans.value));
+  // What the model check cannot see (a channel the plan's raster does not hold) the image shows.
+  dsptool::refuseImageOutOfRange(image, version, *description, plans, modelPath);
   dsptool::writeOutputFile(*output, image);
   std::cout << image.size() << " bytes written to " << *output << '\n';
   return 0;

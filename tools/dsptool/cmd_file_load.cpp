@@ -7,6 +7,7 @@
 
 #include "command_registry.h"
 #include "config_file_load.h"
+#include "image_arg.h"
 #include "utils/debug_console.h"
 
 namespace {
@@ -17,6 +18,7 @@ int runFileLoad(const dsptool::Args& args) {
   dsptool::selectFlavourOption(args);
 
   const dsptool::LoadedConfig loaded = dsptool::loadConfigFile(id, file);
+  dsptool::warnIfOutOfRange(loaded.outOfRange, file);
   ixa::Json json = loaded.device.toJson();
   for (const char* key : {"psw_usr", "psw_gbl"}) json["info"][key] = "***";
   ixa::logInfo("buffer length: " + std::to_string(loaded.length), "dsptool");

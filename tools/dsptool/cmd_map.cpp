@@ -1,8 +1,8 @@
 // dsptool map ID [IMAGE] -o FILE [--width PX] [--flavour F] [--locale L]: the filter map of model
 // ID, painted as the device screen paints it, written as SVG (FILE ending in .svg, texts kept as
-// text) or PNG (.png). With IMAGE (a raw configuration image, as saved by SAVE) the model is first
-// decoded from it, as a device load does; without it the description's own values are shown.
-#include <algorithm>
+// text) or PNG (.png), in either case. With IMAGE (a raw configuration image, as saved by SAVE)
+// the model is first loaded from it, as LOAD loads a file; without it the description's own
+// values are shown.
 #include <charconv>
 #include <iostream>
 #include <memory>
@@ -28,13 +28,6 @@ constexpr int kDefaultWidth = 1600;
 constexpr int kMinWidth = 200;
 constexpr int kMaxWidth = 20000;
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == b;
-  });
-}
-
 int widthOption(const dsptool::Args& args) {
   const auto text = args.option("--width");
   if (!text) return kDefaultWidth;
@@ -52,11 +45,12 @@ int runMap(const dsptool::Args& args) {
   const auto out = args.option("-o");
   if (!out) throw dsptool::ToolError("missing -o FILE");
   ixa::FilterMapFormat format = ixa::FilterMapFormat::Svg;
-  if (endsWith(*out, ".png")) {
+  if (dsptool::endsWithIgnoringCase(*out, ".png")) {
     format = ixa::FilterMapFormat::Png;
-  } else if (!endsWith(*out, ".svg")) {
+  } else if (!dsptool::endsWithIgnoringCase(*out, ".svg")) {
     throw dsptool::ToolError("FILE must end in .svg or .png: " + *out);
   }
+  dsptool::checkOutputPath(*out);
   const int width = widthOption(args);
   dsptool::selectFlavourOption(args);
   dsptool::selectLocaleOption(args);

@@ -6,8 +6,8 @@
 //   nfc psw-frame NEW [--reveal] [--flavour F]        user password frame
 // Bytes that carry a password (the image's user and global passwords, the password of psw-frame)
 // and the CRC computed over them, which gives them away, show as ** unless --reveal is given.
-// IMAGE is a configuration image of model ID, checked as LOAD checks a file (the layout's length,
-// the model byte, the end marker).
+// IMAGE is a configuration image of model ID, loaded as LOAD loads a file (the layout's length,
+// the model byte, the end marker; fields out of range are a warning).
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "codec/image_check.h"
 #include "command_registry.h"
+#include "image_arg.h"
 #include "models/orv_device_dsp.h"
 #include "nfc/nfc_frames.h"
 #include "nfc_management/nfc_command_headers.h"
@@ -46,7 +46,8 @@ std::set<std::size_t> tail(const std::vector<std::uint8_t>& bytes, std::size_t f
   return positions;
 }
 
-// The model's description, its layout and its image, checked as LOAD checks a file.
+// The model's description, its layout and its image, loaded as LOAD loads a file. The frames
+// are only printed: values out of range are a warning, as on the screen.
 struct ModelImage {
   std::shared_ptr<ixa::OrvDeviceDsp> device;
   ixa::cfg_version version;
@@ -57,22 +58,9 @@ ModelImage modelImage(const dsptool::Args& args) {
   const std::int64_t id = dsptool::modelIdArg(args, 1);
   const std::string& path = args.at(2, "IMAGE");
   dsptool::selectFlavourOption(args);
-  ModelImage made;
-  made.device = dsptool::loadDescription(id);
-  const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-  made.version = versions.requireVersion(made.device->cfgversion);
-  made.image = dsptool::readConfigurationInput(path, "IMAGE");
-  const auto expected = static_cast<std::size_t>(made.version.end + 1);
-  if (made.image.size() != expected) {
-    throw dsptool::ToolError("IMAGE has " + std::to_string(made.image.size()) + " bytes; model " +
-                             std::to_string(id) + " (" + made.device->cfgversion + ") takes " +
-                             std::to_string(expected));
-  }
-  if (const auto refused =
-          ixa::checkConfigurationImage(made.image, made.version, made.device->deviceId, path)) {
-    throw dsptool::ToolError(refused->reason);
-  }
-  return made;
+  dsptool::ImageArg arg = dsptool::loadImageArg(id, path, "IMAGE");
+  dsptool::warnIfOutOfRange(arg.outOfRange, path);
+  return {arg.description, arg.version, std::move(arg.image)};
 }
 
 // A configuration frame (header, image, CRC) as a line: unless `reveal`, the image's password

@@ -17,6 +17,7 @@
 
 #include "codec/image_check.h"
 #include "command_registry.h"
+#include "image_arg.h"
 #include "models/orv_device_dsp.h"
 #include "nfc/bloc_nfc.h"
 #include "nfc_management/nfc_command_headers.h"
@@ -25,6 +26,7 @@
 #include "platform/nfc/pcsc_context.h"
 #include "platform/nfc/pcsc_nfc_tag_access.h"
 #include "utils/cfg_versions.h"
+#include "utils/channel_plans.h"
 #include "utils/event_loop.h"
 #include "utils/global_var.h"
 
@@ -155,6 +157,12 @@ class ReaderRun {
     if (*password_ != user && *password_ != global) throw ToolError("wrong password");
   }
 
+  // The image's fields outside the model's description.
+  std::vector<ixa::ImageFieldProblem> fieldsOutOfRange(const Bytes& image) const {
+    const ixa::Channel_Plans plans = ixa::Channel_Plans::getFromJsonAsset();
+    return ixa::checkImageFields(image, version_, *device_, plans);
+  }
+
   // The configuration image inside a configuration frame.
   Bytes imageOf(const Bytes& frame) const {
     const std::size_t begin = ixa::NfcGeneralHeader::kSize;
@@ -208,6 +216,8 @@ int runRead(const dsptool::Args& args) {
   if (read == nullptr) run.fail(state);
   run.checkPassword(read->bytes);
   const Bytes image = run.imageOf(read->bytes);
+  // A device's memory may hold anything: kept as read, and said.
+  dsptool::warnIfOutOfRange(run.fieldsOutOfRange(image), "the device");
   dsptool::writeOutputFile(*file, image);
   std::cout << image.size() << " bytes read into " << *file << '\n';
   return 0;
@@ -215,21 +225,12 @@ int runRead(const dsptool::Args& args) {
 
 int runWrite(const dsptool::Args& args) {
   const std::string& file = args.at(2, "FILE");
-  const Bytes image = dsptool::readConfigurationInput(file, "FILE");
-  // Checked as LOAD checks a file, before the reader is even looked for.
+  // Loaded as LOAD loads a file, and written only with every field in range, before the reader
+  // is even looked for.
   selectReaderFlavour(args);
-  const auto model = dsptool::loadDescription(dsptool::modelIdArg(args, 1));
-  const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-  const ixa::cfg_version& version = versions.requireVersion(model->cfgversion);
-  const auto expected = static_cast<std::size_t>(version.end + 1);
-  if (image.size() != expected) {
-    throw ToolError(file + " holds " + std::to_string(image.size()) + " bytes; model " +
-                    std::to_string(model->deviceId) + " (" + model->cfgversion + ") takes " +
-                    std::to_string(expected));
-  }
-  if (const auto refused = ixa::checkConfigurationImage(image, version, model->deviceId, file)) {
-    throw ToolError(refused->reason);
-  }
+  dsptool::ImageArg arg = dsptool::loadImageArg(dsptool::modelIdArg(args, 1), file, "FILE");
+  dsptool::refuseIfOutOfRange(arg.outOfRange, file);
+  const Bytes image = std::move(arg.image);
   ReaderRun run(args);
   const ixa::OrvDeviceDsp& device = run.device();
   ixa::NfcState state = run.run(ixa::NfcEvent_WriteDirect{

@@ -28,6 +28,7 @@ namespace {
 int runPdf(const dsptool::Args& args) {
   const std::int64_t id = dsptool::modelIdArg(args, 0);
   const std::string& out = args.at(1, "OUT.pdf");
+  dsptool::checkOutputPath(out);
   dsptool::selectFlavourOption(args);
   const auto model = dsptool::loadDescription(id);
 

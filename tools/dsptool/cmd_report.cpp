@@ -1,7 +1,7 @@
 // dsptool report ID [IMAGE] -o FILE.pdf [--site T] [--installer T] [--customer T] [--notes T]
 // [--flavour F] [--locale L]: the installation report of model ID as a PDF file, made by the same
 // code as the device screen's "Export report…". With IMAGE (a raw configuration image, as saved by
-// SAVE) the model is first decoded from it, as a device load does; without it the description's
+// SAVE) the model is first loaded from it, as LOAD loads a file; without it the description's
 // own values are reported. Empty fields are left out of the report.
 #include <ctime>
 #include <iostream>
@@ -26,6 +26,10 @@ int runReport(const dsptool::Args& args) {
   const std::int64_t id = dsptool::modelIdArg(args, 0);
   const auto out = args.option("-o");
   if (!out) throw dsptool::ToolError("missing -o FILE.pdf");
+  if (!dsptool::endsWithIgnoringCase(*out, ".pdf")) {
+    throw dsptool::ToolError("FILE must end in .pdf: " + *out);
+  }
+  dsptool::checkOutputPath(*out);
   dsptool::selectFlavourOption(args);
   dsptool::selectLocaleOption(args);
 

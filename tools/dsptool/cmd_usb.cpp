@@ -19,6 +19,7 @@
 #include "codec/image_check.h"
 #include "command_registry.h"
 #include "flows/usb_device_flows.h"
+#include "image_arg.h"
 #include "models/orv_device_dsp.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_command_runner.h"
@@ -175,6 +176,11 @@ int runRead(const dsptool::Args& args) {
   const ixa::cfg_version& version =
       versions.requireVersion(dsptool::loadDescription(run.id)->cfgversion);
   run.loaded.resize(static_cast<std::size_t>(version.end) + 1);  // the flow checked the length
+  // A device's memory may hold anything: kept as read, and said.
+  const auto model = dsptool::loadDescription(run.id);
+  const ixa::Channel_Plans plans = ixa::Channel_Plans::getFromJsonAsset();
+  dsptool::warnIfOutOfRange(ixa::checkImageFields(run.loaded, version, *model, plans),
+                            "the device");
   dsptool::writeOutputFile(*file, run.loaded);
   std::cout << run.loaded.size() << " bytes read into " << *file << '\n';
   return 0;
@@ -183,20 +189,11 @@ int runRead(const dsptool::Args& args) {
 int runWrite(const dsptool::Args& args) {
   FlowRun run = flowRun(args);
   const std::string& file = args.at(2, "FILE");
-  const std::vector<std::uint8_t> image = dsptool::readConfigurationInput(file, "FILE");
-  const auto model = dsptool::loadDescription(run.id);
-  const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-  const ixa::cfg_version& version = versions.requireVersion(model->cfgversion);
-  const auto expected = static_cast<std::size_t>(version.end) + 1;
-  if (image.size() != expected) {
-    throw dsptool::ToolError(file + " holds " + std::to_string(image.size()) + " bytes; model " +
-                             std::to_string(run.id) + " takes a configuration image of " +
-                             std::to_string(expected) + " bytes");
-  }
-  // Checked as LOAD checks a file, before the programmer is even looked for.
-  if (const auto refused = ixa::checkConfigurationImage(image, version, model->deviceId, file)) {
-    throw dsptool::ToolError(refused->reason);
-  }
+  // Loaded as LOAD loads a file, and written only with every field in range, before the
+  // programmer is even looked for.
+  dsptool::ImageArg arg = dsptool::loadImageArg(run.id, file, "FILE");
+  dsptool::refuseIfOutOfRange(arg.outOfRange, file);
+  const std::vector<std::uint8_t> image = std::move(arg.image);
   runFlow(run, [&image](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
     return flows.writeImage(target, image);
   });

@@ -1,18 +1,20 @@
 #include "command_registry.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 
 #include "i18n/app_locale.h"
 #include "i18n/strings.h"
+#include "image_arg.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
+#include "services/checked_file_reader.h"
+#include "services/whole_file_writer.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
 #include "utils/debug_console.h"
-#include "services/checked_file_reader.h"
-#include "services/std_file_store.h"
 #include "utils/global_var.h"
 
 namespace dsptool {
@@ -176,16 +178,15 @@ std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id) {
 }
 
 ShownConfiguration loadShownConfiguration(const Args& args, std::int64_t id) {
-  ShownConfiguration shown{loadDescription(id), std::make_shared<const ixa::Channel_Plans>(
-                                                    ixa::Channel_Plans::getFromJsonAsset())};
-  if (args.positional().size() > 1) {
-    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
-    const std::vector<std::uint8_t> image = readConfigurationInput(args.positional()[1], "IMAGE");
-    ixa::logInfo("decoding an image of " + std::to_string(image.size()) + " bytes", "dsptool");
-    shown.device->fromBufferToDevice(image, versions.getVersionFromName(shown.device->cfgversion),
-                                     shown.plans);
+  if (args.positional().size() <= 1) {
+    return {loadDescription(id),
+            std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset())};
   }
-  return shown;
+  const ImageArg arg = loadImageArg(id, args.positional()[1], "IMAGE");
+  warnIfOutOfRange(arg.outOfRange, arg.path);
+  ixa::logInfo("decoding an image of " + std::to_string(arg.image.size()) + " bytes", "dsptool");
+  arg.description->fromBufferToDevice(arg.image, arg.version, arg.plans);
+  return {arg.description, arg.plans};
 }
 
 std::optional<std::size_t> usagePositionalLimit(const std::string& usage,
@@ -229,15 +230,20 @@ std::vector<std::uint8_t> readInputFile(const std::string& path, const std::stri
   return std::move(*read.bytes);
 }
 
-std::vector<std::uint8_t> readConfigurationInput(const std::string& path, const std::string& what) {
-  ixa::FileReadResult read = ixa::readConfigurationFile(path);
-  if (!read) throw ToolError(what + ": " + read.error);
-  return std::move(*read.bytes);
+void writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const ixa::FileWriteResult written = ixa::writeWholeFile(path, bytes);
+  if (!written) throw ToolError(written.error);
 }
 
-void writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  const ixa::FileWriteResult written = ixa::StdFileStore().writeAll(path, bytes);
-  if (!written) throw ToolError(written.error);
+void checkOutputPath(const std::string& path) {
+  if (const std::string why = ixa::unwritableTargetReason(path); !why.empty()) throw ToolError(why);
+}
+
+bool endsWithIgnoringCase(const std::string& name, const std::string& suffix) {
+  if (name.size() < suffix.size()) return false;
+  return std::equal(suffix.rbegin(), suffix.rend(), name.rbegin(), [](char wanted, char c) {
+    return std::tolower(static_cast<unsigned char>(c)) == wanted;
+  });
 }
 
 void selectLocaleOption(const Args& args) {

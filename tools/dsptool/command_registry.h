@@ -78,13 +78,18 @@ void checkPositionalCount(const Command& command, const Args& args);
 // device node, a missing or unreadable file is a ToolError saying why; nothing but a regular file
 // is ever opened, so the tool never blocks on its input.
 std::vector<std::uint8_t> readInputFile(const std::string& path, const std::string& what);
-// readInputFile for a configuration image ("IMAGE", "FILE"): a file longer than the programmer's
-// buffer is refused ("not a configuration file: N bytes") before it is read.
-std::vector<std::uint8_t> readConfigurationInput(const std::string& path, const std::string& what);
+// Configuration images are no plain input: they go through loadImageArg (image_arg.h), the loader
+// LOAD uses.
 
-// Writes `bytes` to `path`, replacing a regular file whole; a ToolError saying why otherwise (a
-// folder, a device node or pipe in the way, a missing folder, no permission).
+// Writes `bytes` to `path` through the programs' one writer (services/whole_file_writer.h): the
+// file is replaced whole once the bytes are on disk, through a link, never when it is read-only
+// or not a regular file; a ToolError saying why otherwise.
 void writeOutputFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// A ToolError when the writer would refuse `path` (a pipe, a folder, a read-only file): said
+// before the work whose result goes there.
+void checkOutputPath(const std::string& path);
+// Whether `name` ends in `suffix` (lower case), whatever the case of its letters (".SVG").
+bool endsWithIgnoringCase(const std::string& name, const std::string& suffix);
 
 std::map<std::string, Command>& commands();
 bool registerCommand(const std::string& name, Command command);
@@ -108,7 +113,8 @@ std::int64_t modelIdArg(const Args& args, std::size_t n);
 std::shared_ptr<ixa::OrvDeviceDsp> loadDescription(std::int64_t id);
 
 // The description of model `id` and the channel plans; when positional 1 names an IMAGE, the
-// description holds that image, read with the plan the image selects, as LOAD reads it.
+// description holds that image, loaded as LOAD loads a file (refused as LOAD refuses it; fields
+// out of range are a warning) and read with the plan the image selects.
 struct ShownConfiguration {
   std::shared_ptr<ixa::OrvDeviceDsp> device;
   std::shared_ptr<const ixa::Channel_Plans> plans;

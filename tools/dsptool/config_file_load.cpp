@@ -36,7 +36,9 @@ LoadedConfig loadConfigFile(std::int64_t id, const std::string& file) {
                                                          {},
                                                          {}});
   std::optional<ixa::DeviceManagerNotice> failure;
-  bloc.listenNotices([&](const ixa::DeviceManagerNotice& notice) { failure = notice; });
+  bloc.listenNotices([&](const ixa::DeviceManagerNotice& notice) {
+    if (notice.kind != ixa::DeviceManagerNotice::Kind::ValuesOutOfRange) failure = notice;
+  });
   const auto step = [&](ixa::DeviceManagerEvent event) {
     bloc.add(std::move(event));
     loop.runUntilIdle();
@@ -76,7 +78,7 @@ LoadedConfig loadConfigFile(std::int64_t id, const std::string& file) {
     throw ToolError("the file does not decode as model " + std::to_string(id) +
                     (error != nullptr && !error->reason.empty() ? ": " + error->reason : ""));
   }
-  return {*loaded->device, length};
+  return {*loaded->device, length, loaded->outOfRange};
 }
 
 }  // namespace dsptool

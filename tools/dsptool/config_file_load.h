@@ -1,10 +1,12 @@
 #pragma once
 // A saved configuration file loaded into its model headless, the way the device manager screen's
-// LOAD does: the description of the catalogue entry, then the file through the screen's checked
-// reader behind its filler header, then the decoding.
+// LOAD does: the description of the catalogue entry, then the file through the one loader behind
+// its filler header, then the decoding.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "codec/image_check.h"
 #include "models/orv_device_dsp.h"
 
 namespace dsptool {
@@ -12,6 +14,7 @@ namespace dsptool {
 struct LoadedConfig {
   ixa::OrvDeviceDsp device;  // the decoded model
   std::size_t length = 0;    // bytes the loader handed to the decoder
+  std::vector<ixa::ImageFieldProblem> outOfRange;  // the file's fields outside the limits
 };
 
 // The configuration in `file` decoded into model `id` of the selected flavour; a ToolError saying

@@ -3,16 +3,21 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "command_registry.h"
 #include "utils/app_version.h"
 #include "utils/asset_root.h"
 #include "utils/debug_console.h"
+#include "utils/printable_text.h"
 
 namespace {
 
@@ -33,12 +38,35 @@ void printUsage(std::ostream& out) {
   }
   out << "\n"
          "Options:\n"
-         "  -h, --help     show this help and exit\n"
+         "  -h, --help     show this help and exit (after a command: that command's usage)\n"
          "  -V, --version  show the version and exit\n"
          "\n"
          "Exit status:\n"
          "  0 on success; 1 with a one-line error on standard error otherwise.\n"
          "  diff: 0 when the configurations are the same, 1 when they differ, 2 on an error.\n";
+}
+
+// "dsptool map --help": the command's own usage line, on standard output.
+bool asksForCommandHelp(const std::vector<std::string>& words, const dsptool::Command& command) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (words[i] == "--help" || words[i] == "-h") return true;
+    const auto& options = command.valueOptions;
+    if (std::find(options.begin(), options.end(), words[i]) != options.end()) ++i;  // its value
+  }
+  return false;
+}
+
+// Standard output written whole, or why not ("No space left on device"): a full disk or
+// /dev/full behind it would otherwise cut the output with success reported.
+std::string standardOutputError() {
+  std::cout.flush();
+  // An earlier write may have failed already (its reason is gone then: a plain I/O error).
+  const bool failedBefore = std::cout.fail() || std::ferror(stdout) != 0;
+  int code = 0;
+  if (std::fflush(stdout) != 0) code = errno;
+  if (std::fclose(stdout) != 0 && code == 0) code = errno;
+  if (code == 0 && failedBefore) code = EIO;
+  return code == 0 ? std::string() : std::generic_category().message(code);
 }
 
 std::filesystem::path executableDir(const char* argv0) {
@@ -57,6 +85,13 @@ bool colourOnStandardError() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Into a file or a pipe the results are written at the end in one piece, so that a failure
+  // (a full disk) is seen with its reason when standard output is closed. A terminal keeps its
+  // lines as they come.
+  if (::isatty(STDOUT_FILENO) != 1) {
+    static char outputBuffer[1 << 20];
+    std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+  }
   if (colourOnStandardError()) {
     ixa::setLogSink([](ixa::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
   } else {
@@ -69,34 +104,50 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string name = argv[1];
-  if (name == "--help" || name == "-h") {
-    printUsage(std::cout);
-    return 0;
-  }
-  if (name == "--version" || name == "-V") {
-    std::cout << "dsptool " << ixa::kAppVersion << '\n';
+  if (name == "--help" || name == "-h" || name == "--version" || name == "-V") {
+    if (name == "--version" || name == "-V") {
+      std::cout << "dsptool " << ixa::kAppVersion << '\n';
+    } else {
+      printUsage(std::cout);
+    }
+    if (const std::string error = standardOutputError(); !error.empty()) {
+      std::cerr << "dsptool: standard output: " << error << '\n';
+      return 1;
+    }
     return 0;
   }
   const auto it = dsptool::commands().find(name);
   if (it == dsptool::commands().end()) {
-    std::cerr << "dsptool: unknown command " << name << '\n';
+    std::cerr << "dsptool: unknown command " << ixa::printableText(name) << '\n';
     printUsage(std::cerr);
     return 1;
   }
-  try {
-    // Commands that need no data run without it; the others fail with the reason.
-    const ixa::AssetRootSearch assets = ixa::locateAssetRoot(executableDir(argv[0]));
-    if (assets.root) {
-      ixa::setAssetRoot(*assets.root);
-    } else {
-      ixa::setAssetRootProblem(assets.problem);
+  const dsptool::Command& command = it->second;
+  const std::vector<std::string> words(argv + 2, argv + argc);
+  int status = 0;
+  if (asksForCommandHelp(words, command)) {
+    std::cout << "Usage: dsptool " << name << ' ' << command.usage << '\n';
+  } else {
+    try {
+      // Commands that need no data run without it; the others fail with the reason.
+      const ixa::AssetRootSearch assets = ixa::locateAssetRoot(executableDir(argv[0]));
+      if (assets.root) {
+        ixa::setAssetRoot(*assets.root);
+      } else {
+        ixa::setAssetRootProblem(assets.problem);
+      }
+      const dsptool::Args args(words, command.valueOptions, command.flagOptions);
+      dsptool::checkPositionalCount(command, args);
+      status = command.run(args);
+    } catch (const std::exception& e) {
+      // Words from the command line and file names may hold terminal escape sequences.
+      std::cerr << "dsptool: " << ixa::printableText(e.what()) << '\n';
+      status = command.failureStatus;
     }
-    const dsptool::Args args(std::vector<std::string>(argv + 2, argv + argc), it->second.valueOptions,
-                             it->second.flagOptions);
-    dsptool::checkPositionalCount(it->second, args);
-    return it->second.run(args);
-  } catch (const std::exception& e) {
-    std::cerr << "dsptool: " << e.what() << '\n';
-    return it->second.failureStatus;
   }
+  if (const std::string error = standardOutputError(); !error.empty()) {
+    std::cerr << "dsptool: standard output: " << error << '\n';
+    return command.failureStatus;
+  }
+  return status;
 }

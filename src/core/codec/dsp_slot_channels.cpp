@@ -40,12 +40,24 @@ std::optional<std::int64_t> findChannel(const std::vector<LookUpTableElement>& t
   return std::nullopt;
 }
 
-// The first channel of a slot whose image holds `freqKHz` and `bandwidthKHz`. A multi-channel
-// slot may be stored by the centre of its whole band, half a channel per extra channel above
-// its first channel's centre; both readings are tried.
-std::int64_t channelFromFrequency(const Plan& plan, const std::vector<LookUpTableElement>& table,
-                                  std::int64_t freqKHz, std::int64_t bandwidthKHz,
-                                  const std::vector<std::int64_t>& bands) {
+bool inRaster(const _vhfPlan& raster, std::int64_t index) {
+  return raster.lower <= index && index <= raster.upper;
+}
+
+double rasterFrequency(const _vhfPlan& raster, std::int64_t index) {
+  return raster.freqStart + (static_cast<double>(index) - static_cast<double>(raster.lower)) *
+                                static_cast<double>(raster.freqStep);
+}
+
+}  // namespace
+
+// A multi-channel slot may be stored by the centre of its whole band, half a channel per extra
+// channel above its first channel's centre; both readings are tried.
+std::optional<std::int64_t> Slot::channelOfFrequency(const Plan& plan,
+                                                     const std::vector<LookUpTableElement>& table,
+                                                     std::int64_t freqKHz,
+                                                     std::int64_t bandwidthKHz,
+                                                     const std::vector<std::int64_t>& bands) {
   if (static_cast<double>(bandwidthKHz) == dabWidthMHz(plan) * 1000) return plan.dab.index;
   const double mhz = static_cast<double>(freqKHz) / 1000;
   if (const auto exact = findChannel(table, mhz)) return *exact;
@@ -61,19 +73,8 @@ std::int64_t channelFromFrequency(const Plan& plan, const std::vector<LookUpTabl
     }
     if (const auto found = findChannel(table, mhz - shift)) return *found;
   }
-  return 0;
+  return std::nullopt;
 }
-
-bool inRaster(const _vhfPlan& raster, std::int64_t index) {
-  return raster.lower <= index && index <= raster.upper;
-}
-
-double rasterFrequency(const _vhfPlan& raster, std::int64_t index) {
-  return raster.freqStart + (static_cast<double>(index) - static_cast<double>(raster.lower)) *
-                                static_cast<double>(raster.freqStep);
-}
-
-}  // namespace
 
 double Slot::getFrequencyMHz(const Plan& plan, InputType type, std::int64_t index) {
   // Channel indices are absolute for every input type, UHF included, so a slot encodes the
@@ -92,14 +93,14 @@ void Slot::setFreqInputIndex(const Plan& plan, const std::vector<LookUpTableElem
                              std::int64_t freqKHz, std::int64_t bandwidthKHz,
                              const std::vector<std::int64_t>& bands) {
   inIndex = 0;
-  inIndex = channelFromFrequency(plan, table, freqKHz, bandwidthKHz, bands);
+  inIndex = channelOfFrequency(plan, table, freqKHz, bandwidthKHz, bands).value_or(0);
 }
 
 void Slot::setFreqOutputIndex(const Plan& plan, const std::vector<LookUpTableElement>& table,
                               std::int64_t freqKHz, std::int64_t bandwidthKHz,
                               const std::vector<std::int64_t>& bands) {
   outIndex = 0;
-  outIndex = channelFromFrequency(plan, table, freqKHz, bandwidthKHz, bands);
+  outIndex = channelOfFrequency(plan, table, freqKHz, bandwidthKHz, bands).value_or(0);
 }
 
 double Slot::getMinChannels(const Plan& plan, InputType inputType, bool dabSwitch) {

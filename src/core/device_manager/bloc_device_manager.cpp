@@ -4,9 +4,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "codec/codec_error.h"
 #include "codec/image_check.h"
 #include "i18n/strings.h"
 #include "nfc_management/nfc_memory_map.h"
+#include "services/configuration_loader.h"
 #include "services/file_name_suggestion.h"
 #include "utils/debug_console.h"
 
@@ -164,12 +166,16 @@ void DeviceManagerBloc::onLoadDevice(const LoadDevice& event, const Assets& asse
     scope.done();
     return;
   }
+  std::vector<ImageFieldProblem> outOfRange;
   // Up to 16 bytes hold no image: the description's own values are shown.
   if (!event.buffer.empty()) {
     if (const auto map = NfcMemoryMap::generateFromBuffer(event.buffer)) {
       const std::span<const std::uint8_t> image(map->parameters.payload);
+      const cfg_version& version = versionOf(*assets.versions, *device);
+      // Looked at before decoding: the description's limits, not the image's values.
+      outOfRange = fieldsOutOfRange(image, version, *device, *assets.plans);
       // The image's own plan number says which plan its slot frequencies belong to.
-      device->fromBufferToDevice(image, versionOf(*assets.versions, *device), assets.plans);
+      device->fromBufferToDevice(image, version, assets.plans);
       const std::int64_t fw = device->info.fw;
       const Newlib& lib = device->newLib;
       if (!lib.support) {
@@ -190,8 +196,7 @@ void DeviceManagerBloc::onLoadDevice(const LoadDevice& event, const Assets& asse
       }
     }
   }
-  scope.emit(DeviceManagerStateLoaded{device, assets.plans, assets.versions});
-  scope.done();
+  emitLoaded(DeviceManagerStateLoaded{device, assets.plans, assets.versions, outOfRange}, scope);
 }
 
 void DeviceManagerBloc::onLoadDeviceUSB(const LoadDeviceUSB& event, const Assets& assets,
@@ -211,9 +216,40 @@ void DeviceManagerBloc::onLoadDeviceUSB(const LoadDeviceUSB& event, const Assets
     scope.done();
     return;
   }
-  device->fromBufferToDevice(std::span<const std::uint8_t>(event.buffer),
-                             versionOf(*assets.versions, *device), assets.plans);
-  scope.emit(DeviceManagerStateLoaded{device, assets.plans, assets.versions});
+  const std::span<const std::uint8_t> image(event.buffer);
+  const cfg_version& version = versionOf(*assets.versions, *device);
+  std::vector<ImageFieldProblem> outOfRange =
+      fieldsOutOfRange(image, version, *device, *assets.plans);
+  device->fromBufferToDevice(image, version, assets.plans);
+  emitLoaded(DeviceManagerStateLoaded{device, assets.plans, assets.versions, std::move(outOfRange)},
+             scope);
+}
+
+std::vector<ImageFieldProblem> DeviceManagerBloc::fieldsOutOfRange(
+    std::span<const std::uint8_t> image, const cfg_version& version, const OrvDeviceDsp& limits,
+    const Channel_Plans& plans) {
+  // The fields are read where the decoder reads them; an image too short for that is the
+  // decoder's to report.
+  if (version.end < 0 || image.size() < static_cast<std::uint64_t>(version.end) + 1) return {};
+  try {
+    return checkImageFields(image.first(static_cast<std::size_t>(version.end) + 1), version, limits,
+                            plans);
+  } catch (const CodecError& e) {
+    logError(std::string("DeviceManagerBloc: the image's fields cannot be checked: ") + e.what(),
+             kTag);
+    return {};
+  }
+}
+
+void DeviceManagerBloc::emitLoaded(DeviceManagerStateLoaded loaded, EventScope scope) {
+  const std::vector<ImageFieldProblem> outOfRange = loaded.outOfRange;
+  scope.emit(std::move(loaded));
+  // After the state: the screen shows the model first, then the warning over it.
+  if (!outOfRange.empty()) {
+    const std::string fields = imageFieldProblemsText(outOfRange);
+    logWarning("DeviceManagerBloc: values out of range: " + fields, kTag);
+    notify({DeviceManagerNotice::Kind::ValuesOutOfRange, {}, fields});
+  }
   scope.done();
 }
 
@@ -272,13 +308,13 @@ void DeviceManagerBloc::onMakeDeviceFileConfig(const MakeDeviceFileConfig& event
 void DeviceManagerBloc::onLoadDeviceFileConfig(const LoadDeviceFileConfig& event,
                                                const Assets& assets, EventScope scope) {
   const cfg_version version = assets.versions->requireVersion(event.device.cfgversion);
-  auto answer = [this, scope, event, version](std::optional<std::string> path) {
+  auto answer = [this, scope, event, version, assets](std::optional<std::string> path) {
     if (scope.finished()) return;  // the object may be gone
     continueEvent(event, scope, [&] {
       logSuccess("You choose: " + pathList(path), kTag);
       if (!path) return;
       logInfo("DeviceManagerBloc: CONFIG load from: " + *path, kTag);
-      if (auto buffer = configBufferFromFile(*path, version, event.device.deviceId)) {
+      if (auto buffer = configBufferFromFile(*path, version, event.device, *assets.plans)) {
         notify({DeviceManagerNotice::Kind::ConfigLoaded, *path, {}});
         scope.emit(DeviceManagerStateConfigLoaded{std::move(*buffer)});
       }
@@ -298,54 +334,44 @@ void DeviceManagerBloc::onLoadDeviceFileConfig(const LoadDeviceFileConfig& event
 }
 
 std::optional<std::vector<std::uint8_t>> DeviceManagerBloc::configBufferFromFile(
-    const std::string& path, const cfg_version& version, std::int64_t deviceId) {
-  const FileReadResult read = services_.files->readConfiguration(path);
-  if (!read) {
-    logError(read.error, kTag);
-    notify({DeviceManagerNotice::Kind::ConfigNotLoaded, path, read.error});
+    const std::string& path, const cfg_version& version, const OrvDeviceDsp& limits,
+    const Channel_Plans& plans) {
+  // The one loader: another model's image, or a cut one, would show garbage as valid settings,
+  // which a WRITE would then send. Fields out of range are told when the image is decoded.
+  const ConfigurationLoad load =
+      loadConfigurationFile(*services_.files, path, {version, limits, plans}, "the file");
+  if (!load) {
+    logError("DeviceManagerBloc: CONFIG file refused: " + load.reason, kTag);
+    const auto kind = [&] {
+      switch (*load.refusal) {
+        case ConfigurationLoad::Refusal::Unreadable:
+          return DeviceManagerNotice::Kind::ConfigNotLoaded;
+        case ConfigurationLoad::Refusal::TooShort:
+          return DeviceManagerNotice::Kind::ConfigWrongDataSize;
+        case ConfigurationLoad::Refusal::OtherModel:
+          return DeviceManagerNotice::Kind::ConfigOtherModel;
+        case ConfigurationLoad::Refusal::NoEndMarker:
+          break;
+      }
+      return DeviceManagerNotice::Kind::ConfigNotConfiguration;
+    }();
+    notify({kind, path, load.reason});
     return std::nullopt;
   }
-  const std::vector<std::uint8_t>& file = *read.bytes;
   std::vector<std::uint8_t> buffer(kHeaderSize);
   std::iota(buffer.begin(), buffer.end(), std::uint8_t{1});
-  buffer.insert(buffer.end(), file.begin(), file.end());
+  buffer.insert(buffer.end(), load.file.begin(), load.file.end());
 
   // The releases of whichever device saved the file are not this device's: cleared, so that the
   // firmware check on the way back in lets the file through.
   for (const auto& [field, offset] :
        {std::pair{"relFW", version.relFW}, std::pair{"relHW", version.relHW}}) {
-    if (offset < 0) {
+    if (offset < 0 || static_cast<std::uint64_t>(offset) + kHeaderSize >= buffer.size()) {
       throw std::out_of_range(std::string(field) + ": offset " + std::to_string(offset) +
                               " is outside the image");
     }
-    const auto position = static_cast<std::uint64_t>(offset) + kHeaderSize;
-    if (position >= buffer.size()) {
-      const std::string why = "the file holds " + std::to_string(file.size()) + " bytes, " + field +
-                              " is at offset " + std::to_string(offset);
-      logError("DeviceManagerBloc: CONFIG file too short: " + why, kTag);
-      notify({DeviceManagerNotice::Kind::ConfigWrongDataSize, path, why});
-      return std::nullopt;
-    }
+    buffer[static_cast<std::size_t>(offset) + kHeaderSize] = 0;
   }
-  // Another model's image would show garbage as valid settings, which a WRITE would then send.
-  if (const auto refused = checkConfigurationImage(file, version, deviceId, "the file")) {
-    logError("DeviceManagerBloc: CONFIG file refused: " + refused->reason, kTag);
-    const auto kind = [&] {
-      switch (refused->kind) {
-        case ImageRefusal::Kind::TooShort:
-          return DeviceManagerNotice::Kind::ConfigWrongDataSize;
-        case ImageRefusal::Kind::OtherModel:
-          return DeviceManagerNotice::Kind::ConfigOtherModel;
-        case ImageRefusal::Kind::NoEndMarker:
-          break;
-      }
-      return DeviceManagerNotice::Kind::ConfigNotConfiguration;
-    }();
-    notify({kind, path, refused->reason});
-    return std::nullopt;
-  }
-  buffer[static_cast<std::size_t>(version.relFW) + kHeaderSize] = 0;
-  buffer[static_cast<std::size_t>(version.relHW) + kHeaderSize] = 0;
   return buffer;
 }
 

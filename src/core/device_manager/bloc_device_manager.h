@@ -10,6 +10,9 @@
 //   Idle, Loading, then Loaded or Error; MakeDevicePdfConfig: Idle, then PdfCreated only when the
 //   report is on disk; MakeDeviceFileConfig: Idle only; LoadDeviceFileConfig: Idle, then
 //   ConfigLoaded when a usable file was read;
+// - every configuration file goes through the one loader (services/configuration_loader.h);
+// - an image whose fields break the description's limits is shown all the same (the installer
+//   must see a device's memory to repair it), and the ValuesOutOfRange notice names the fields;
 // - a load that fails in any way (missing description, corrupt image) ends in
 //   DeviceManagerStateError, never leaving the screen at Loading;
 // - "Saved" is logged and reported only once the file is complete on disk (atomic replace);
@@ -99,12 +102,21 @@ class DeviceManagerBloc final : public ClosableBloc<DeviceManagerState, DeviceMa
   // A model of description `number` ("assets/configs/devs/" + number + ".json") of its own, or
   // why not; each description is read once.
   DescriptionLoad loadDescription(std::int64_t number);
-  // The LoadDeviceFileConfig buffer for the file at `path`, or nothing (reported) when unusable:
-  // unreadable, shorter than the layout's image, without its end marker, or of another model
-  // than `deviceId`.
+  // The LoadDeviceFileConfig buffer for the file at `path`, or nothing (reported) when the one
+  // loader refuses it for the model `limits` describes: unreadable, shorter than the layout's
+  // image, without its end marker, or of another model.
   std::optional<std::vector<std::uint8_t>> configBufferFromFile(const std::string& path,
                                                                 const cfg_version& version,
-                                                                std::int64_t deviceId);
+                                                                const OrvDeviceDsp& limits,
+                                                                const Channel_Plans& plans);
+  // The image's fields outside the limits of `limits`' description; nothing when the image is
+  // too short to hold them (its decoding fails then) or the layout cannot be checked (logged).
+  static std::vector<ImageFieldProblem> fieldsOutOfRange(std::span<const std::uint8_t> image,
+                                                         const cfg_version& version,
+                                                         const OrvDeviceDsp& limits,
+                                                         const Channel_Plans& plans);
+  // Emits `loaded`, then the ValuesOutOfRange notice when its image broke a limit; ends the event.
+  void emitLoaded(DeviceManagerStateLoaded loaded, EventScope scope);
   void notify(DeviceManagerNotice notice);
 
   DeviceManagerServices services_;

@@ -26,6 +26,8 @@ std::string_view DeviceManagerNotice::textKey() const noexcept {
       return "canceledbyuser";
     case Kind::ConfigLoaded:
       return "loadedfile";
+    case Kind::ValuesOutOfRange:
+      return "values_out_of_range";
   }
   return "wrongsomething";
 }
@@ -35,6 +37,7 @@ std::string DeviceManagerNotice::shownText() const {
   const std::string head = text.lookup(textKey()).value_or(text.wrongsomething());
   if (kind == Kind::ConfigSaved && !path.empty()) return head + "\n" + path;
   if (kind == Kind::ConfigLoaded) return head + std::filesystem::path(path).filename().string();
+  if (kind == Kind::ValuesOutOfRange) return head + ":\n" + error;
   return head;
 }
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "codec/image_check.h"
 #include "models/orv_device_dsp.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
@@ -32,6 +33,8 @@ struct DeviceManagerStateLoaded {
   std::shared_ptr<OrvDeviceDsp> device;
   std::shared_ptr<const Channel_Plans> channelPlans;
   std::shared_ptr<const CFG_versions> cfgVersions;
+  // The decoded image's fields outside the description's limits (a notice names them too).
+  std::vector<ImageFieldProblem> outOfRange = {};
 
   bool operator==(const DeviceManagerStateLoaded&) const { return true; }
 };

@@ -241,6 +241,18 @@ void UsbDeviceFlows::writeAfterCheck(const std::shared_ptr<Run>& run,
           checkConfigurationImage(image, run->version, run->target.model->deviceId)) {
     throw std::invalid_argument(refused->reason);
   }
+  // Nor does a value the device's description does not allow: the installer corrects it first.
+  const std::vector<ImageFieldProblem> outOfRange =
+      checkImageFields(image, run->version, *run->target.model, *run->target.channelPlans);
+  if (!outOfRange.empty()) {
+    const std::string fields = imageFieldProblemsText(outOfRange);
+    run->guarded([&](UsbFlowShared& flows) {
+      logError("[" + run->name + "] not written, values out of range: " + fields, kTag);
+      run->end(flows, {UsbFlowOutcome::WriteFailed, "values out of range: " + fields},
+               red(t().write_refused() + ":\n" + fields));
+    });
+    return;
+  }
   run->guarded([&](UsbFlowShared& flows) {
     run->readImage(flows, [run, image = std::move(image)](std::vector<std::uint8_t> current) {
       run->guarded([&](UsbFlowShared& live) {

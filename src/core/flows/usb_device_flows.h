@@ -17,6 +17,8 @@
 //   nothing is written;
 // - a read shorter than the layout's image (end + 1 bytes), or one that failed, is never
 //   decoded: red "UNKNOWN ERROR", the shown model stays as it was;
+// - an image with a value outside the model's description (checkImageFields) is not written:
+//   the red toast names the fields, and the outcome is WriteFailed;
 // - the green "OP FINISHED" and the LoadDeviceUSB of the written image come only after the
 //   programmer's final acknowledgement of the write; otherwise the red "SOMETHING GONE WRONG"
 //   and no LoadDeviceUSB, so the screen keeps the user's edits;

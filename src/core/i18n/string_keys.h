@@ -271,4 +271,10 @@
   X(menu_manual)              \
   X(menu_about)               \
   X(choose_device)            \
-  X(file_no_model)
+  X(file_no_model)            \
+  X(values_out_of_range)      \
+  X(write_refused)            \
+  X(recent_unavailable)       \
+  X(recent_remove_question)   \
+  X(recent_remove)            \
+  X(recent_keep)

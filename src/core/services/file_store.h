@@ -9,10 +9,9 @@
 namespace ixa {
 
 // Guarantees of every implementation:
-// - writeAll replaces the file atomically: afterwards the path holds either its previous content
-//   or exactly `bytes`, never a mix or a truncated file, and success is reported only after the
-//   bytes were flushed to disk;
-// - a failed writeAll creates nothing (no file, no folder, no leftover temporary file);
+// - writeAll keeps writeWholeFile's promises (services/whole_file_writer.h): the file is replaced
+//   whole and only when the bytes are on disk, through links, never when it is read-only or not
+//   a regular file; a failed writeAll leaves the old file and no temporary file;
 // - failures come back as results naming the path; nothing throws;
 // - the reads refuse anything but a regular file before opening it (readCheckedFile), so a
 //   named pipe or a device node never blocks.

@@ -5,9 +5,7 @@
 
 namespace ixa {
 
-// writeAll writes a temporary file beside the target, flushes it to disk and renames it over
-// the target; a new file gets the usual permissions (0666 less the umask), a replaced file
-// keeps its own.
+// The reads go through the checked reader, the writes through writeWholeFile.
 class StdFileStore final : public FileStore {
  public:
   FileReadResult readAll(const std::string& path) override;

@@ -1,7 +1,7 @@
 #pragma once
-// FileStore on Qt: reads through the checked reader, writes through QSaveFile (temporary file,
-// flushed, renamed over the target on commit), so a crash or a failed write never leaves a
-// half-written file.
+// FileStore of the program: the same reads and writes as everywhere else (the checked reader and
+// writeWholeFile), so the window and the command-line tool treat files alike. Qt's own file
+// classes would open a pipe or a device node and block on it, and replace a link by a file.
 #include "services/file_store.h"
 
 namespace ixa {

@@ -87,7 +87,7 @@ App::App(AppContext context, QWidget* parent) : QMainWindow(parent), context_(st
   // Opened from the event loop: the menu that chose the file may be rebuilt meanwhile.
   connect(
       menus_, &AppMenuBar::recentFileChosen, this,
-      [this](const QString& path) { openConfigurationFile(path); }, Qt::QueuedConnection);
+      [this](const QString& path) { openRecentFile(path); }, Qt::QueuedConnection);
   connect(menus_, &AppMenuBar::recentFilesCleared, this, [this] {
     storeRecentFiles({});
     menus_->setRecentFiles({});
@@ -158,6 +158,28 @@ void App::rememberFile(const QString& path) {
   recent.add(path.toStdString());
   storeRecentFiles(recent.paths());
   menus_->setRecentFiles(recent.paths());
+}
+
+void App::openRecentFile(const QString& path) {
+  // A file gone, moved or changed into something else since: said, and the entry may go.
+  const FileDevices found = devicesForFile(path.toStdString(), context_.flavor);
+  if (!found.devices.empty()) {
+    openConfigurationFile(path);
+    return;
+  }
+  logWarning("recent file not opened: " + found.error, "app");
+  const Translations& text = t();
+  _showYesNoAlert(navigator_, QString::fromStdString(text.recent_unavailable()),
+                  QString::fromStdString(found.error + "\n\n" + text.recent_remove_question()),
+                  QString::fromStdString(text.recent_remove()),
+                  QString::fromStdString(text.recent_keep()), AppIcon::Warning,
+                  [self = QPointer<App>(this), path](bool remove) {
+                    if (!self || !remove) return;
+                    RecentFiles recent(storedRecentFiles());
+                    recent.remove(path.toStdString());
+                    storeRecentFiles(recent.paths());
+                    self->menus_->setRecentFiles(recent.paths());
+                  });
 }
 
 App::FileOpening App::openConfigurationFile(

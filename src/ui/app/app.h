@@ -52,6 +52,10 @@ class App final : public QMainWindow {
   FileOpening openConfigurationFile(const QString& path,
                                     std::function<void(bool ok, const QString& message)> done = {});
 
+  // A recent file (File > Open recent): opened as openConfigurationFile opens a file; one that
+  // cannot be opened any more is said to be so, with the offer to remove it from the list.
+  void openRecentFile(const QString& path);
+
   // Puts back the window's size and position of the last run.
   void restoreWindowSettings();
   // Shows the window once the first page has drawn what needs nothing from outside (the

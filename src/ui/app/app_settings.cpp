@@ -1,6 +1,9 @@
 #include "ui/app/app_settings.h"
 
+#include <sys/stat.h>
+
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace ixa::ui {
@@ -10,6 +13,24 @@ constexpr char kRecentFilesKey[] = "files/recent";
 constexpr char kGeometryKey[] = "window/geometry";
 
 }  // namespace
+
+std::optional<std::string> settingsFilesProblem() {
+  const QString app = QCoreApplication::applicationName();
+  const QString org = QCoreApplication::organizationName();
+  const QString folder = org.isEmpty() ? app : org;
+  // The files QSettings reads for appSettings(), with its fall-backs: the program's own file and
+  // the organisation's, in the user's folder and in the system's.
+  for (const QString& base :
+       QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+    for (const QString& name : {folder + "/" + app + ".conf", folder + ".conf"}) {
+      const std::string path = (base + "/" + name).toStdString();
+      struct stat info {};
+      if (::stat(path.c_str(), &info) != 0) continue;  // absent (or unreachable): not read
+      if (!S_ISREG(info.st_mode)) return "the settings file " + path + " is not a regular file";
+    }
+  }
+  return std::nullopt;
+}
 
 QSettings appSettings() {
   const QString app = QCoreApplication::applicationName();

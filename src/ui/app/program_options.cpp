@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "navigation/route_generator.h"
+#include "services/whole_file_writer.h"
 
 namespace ixa::ui {
 
@@ -76,6 +77,16 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
         (QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion())
             .toStdString();
     return result;
+  }
+  // Which of two values was meant cannot be told: an option given twice is refused, as dsptool
+  // refuses it, rather than the last one taken.
+  const QStringList given = parser.optionNames();
+  for (qsizetype i = 0; i < given.size(); ++i) {
+    if (given.indexOf(given[i], i + 1) >= 0) {
+      result.exitCode = 2;
+      result.message = "option --" + given[i].toStdString() + " is given more than once";
+      return result;
+    }
   }
   const QStringList positional = parser.positionalArguments();
   if (positional.size() > 1) {
@@ -167,7 +178,16 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
       return result;
     }
   }
-  if (parser.isSet(screenshot)) options.screenshot = parser.value(screenshot).toStdString();
+  if (parser.isSet(screenshot)) {
+    options.screenshot = parser.value(screenshot).toStdString();
+    // Said now, not after the window settled: a pipe there would hang the program, a read-only
+    // picture would be lost work.
+    if (const std::string why = unwritableTargetReason(*options.screenshot); !why.empty()) {
+      result.exitCode = 2;
+      result.message = "--screenshot: " + why;
+      return result;
+    }
+  }
   result.options = options;
   return result;
 }

@@ -1,11 +1,13 @@
 #include "ui/app/screenshot.h"
 
 #include <QBackingStore>
+#include <QBuffer>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
 #include <memory>
 
+#include "services/whole_file_writer.h"
 #include "ui/app/app.h"
 #include "ui/app/settled_paint_watch.h"
 #include "ui/navigation/page.h"
@@ -26,8 +28,18 @@ QImage shownPicture(App& app) {
 }
 
 QString saveWindowPicture(App& app, const QString& path) {
-  if (!shownPicture(app).save(path, "PNG")) return QStringLiteral("cannot write %1").arg(path);
-  return {};
+  // Made whole in memory, then written by the one writer: a full disk or a signal midway leaves
+  // the old picture, never a cut one, and a pipe in its place is refused, never waited on.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!shownPicture(app).save(&buffer, "PNG")) {
+    return QStringLiteral("cannot write %1: the picture could not be made").arg(path);
+  }
+  const FileWriteResult written =
+      writeWholeFile(path.toStdString(), {reinterpret_cast<const std::uint8_t*>(png.constData()),
+                                          static_cast<std::size_t>(png.size())});
+  return written ? QString() : QString::fromStdString(written.error);
 }
 
 void saveScreenshotWhenSettled(App& app, const QString& path, std::chrono::milliseconds timeout,

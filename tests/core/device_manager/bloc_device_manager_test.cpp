@@ -542,6 +542,71 @@ TEST_F(DeviceManagerBlocTest, FileShorterThanTheImageIsAbandonedAndTheScreenIsTo
   }
 }
 
+// A device's memory (or a file) may hold values the description does not allow: READ (USB or
+// NFC) and LOAD show the image all the same, so that the installer sees it and can repair it,
+// and a notice right after the model names the fields. An image within the limits says nothing.
+TEST_F(DeviceManagerBlocTest, ImageWithValuesOutOfRangeIsShownWithANoticeNamingThem) {
+  const OrvDeviceDsp device = description(4410, IxaUsbDefaults());
+  std::vector<std::uint8_t> wrong = imageOf(device);
+  wrong[77 + 4] = 40;  // output 2's slope: the description allows 0..10
+  wrong[11] = 37;      // the AGC speed: 20 or 29
+  const std::string fields =
+      "agcspeed (offset 11) holds 37, allowed 20 or 29; "
+      "output[1].slope (offset 81) holds 40, allowed 0..10";
+  const std::string path = folder.file("wrong.ixa");
+  writeBytes(path, wrong);
+  const RouteArgs args = argsFor(catalogueEntry(4410, OrvDeviceType::DSPUSB));
+  std::size_t statesBeforeNotice = 0;
+  bloc->listenNotices([&](const DeviceManagerNotice&) { statesBeforeNotice = states.size(); });
+  for (const bool inRange : {false, true}) {
+    const std::vector<std::uint8_t>& image = inRange ? imageOf(device) : wrong;
+    const struct {
+      const char* what;
+      std::function<States()> load;
+    } reads[] = {
+        {"USB read",
+         [&] {
+           return run(LoadDeviceUSB{4410, image});
+         }},
+        {"NFC read",
+         [&] {
+           return run(LoadDevice{4410, withNfcHeader(image), args});
+         }},
+        {"LOAD of a file",
+         [&] {
+           writeBytes(path, image);
+           chooser->setAnswer(path);
+           EXPECT_EQ(run(LoadDeviceFileConfig{device}), (States{kIdle, kConfigLoaded}));
+           notices.clear();
+           return run(
+               LoadDevice{4410, states.back().as<DeviceManagerStateConfigLoaded>()->buffer, args});
+         }},
+    };
+    for (const auto& read : reads) {
+      SCOPED_TRACE(std::string(read.what) + (inRange ? ", in range" : ", out of range"));
+      notices.clear();
+      ASSERT_EQ(read.load(), (States{kIdle, kLoading, kLoaded}));
+      const auto* loaded = states.back().as<DeviceManagerStateLoaded>();
+      EXPECT_EQ(loaded->device->outputs[1].slope.value, inRange ? 0 : 40);  // shown as it is
+      if (inRange) {
+        EXPECT_TRUE(loaded->outOfRange.empty());
+        EXPECT_TRUE(notices.empty());
+        continue;
+      }
+      EXPECT_EQ(imageFieldProblemsText(loaded->outOfRange), fields);
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_EQ(notices[0].kind, NoticeKind::ValuesOutOfRange);
+      EXPECT_EQ(notices[0].error, fields);
+      EXPECT_EQ(notices[0].textKey(), "values_out_of_range");
+      EXPECT_EQ(notices[0].shownText(),
+                "Values outside the device's limits (WRITE is refused until they are "
+                "corrected):\n" +
+                    fields);
+      EXPECT_EQ(statesBeforeNotice, states.size());  // after the model, not before it
+    }
+  }
+}
+
 // A file of another model, or one that is no configuration image of this layout, would show
 // garbage as valid settings that a WRITE then sends: LOAD refuses it and says why.
 TEST_F(DeviceManagerBlocTest, FileOfAnotherModelOrWithoutEndMarkerIsRefusedNamingTheReason) {

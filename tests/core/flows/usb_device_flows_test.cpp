@@ -288,6 +288,35 @@ TEST_F(UsbDeviceFlowsTest, WriteOfAForeignImageSendsNothing) {
   EXPECT_TRUE(programmer.written.empty());
 }
 
+// A model read from a device whose memory broke its description's limits shows those values;
+// WRITE sends nothing until they are corrected, and the toast names them. The same for a ready
+// image (the command line's).
+TEST_F(UsbDeviceFlowsTest, WriteWithValuesOutOfRangeSendsNothingUntilTheyAreCorrected) {
+  model->outputs.at(1).slope.value = 40;  // the description allows 0..10
+  const std::string fields = "output[1].slope (offset 81) holds 40, allowed 0..10";
+  const UsbFlowToast refused{false, "Not written: values outside the device's limits:\n" + fields};
+  const std::vector<std::uint8_t> image =
+      OrvDeviceDsp(*model).encodeImage(version(), plans->getPlan(0));
+  for (const bool ready : {false, true}) {
+    SCOPED_TRACE(ready ? "ready image" : "shown model");
+    results.clear();
+    toasts.clear();
+    ASSERT_TRUE(ready ? flows->writeImage(target(), image) : flows->_FAB_write_usb(target()));
+    const UsbFlowResult result = finish();
+    EXPECT_EQ(result.outcome, UsbFlowOutcome::WriteFailed);
+    EXPECT_EQ(result.detail, "values out of range: " + fields);
+    EXPECT_EQ(toasts, std::vector<UsbFlowToast>{refused});
+  }
+  EXPECT_TRUE(programmer.commands.empty());
+  EXPECT_TRUE(loads.empty());
+
+  model->outputs.at(1).slope.value = 10;  // corrected: written
+  results.clear();
+  ASSERT_TRUE(flows->_FAB_write_usb(target()));
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
+  EXPECT_EQ(programmer.written.size(), 1u);
+}
+
 TEST_F(UsbDeviceFlowsTest, WriteWithoutFinalAcknowledgementKeepsTheEdits) {
   programmer.finalAck = false;
   model->outputs.at(0).att.value = 7;

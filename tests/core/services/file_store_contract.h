@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/services/scratch_folder.h"
 #include "services/checked_file_reader.h"
 #include "services/file_store.h"
 
@@ -30,46 +31,6 @@ struct FileStoreFactory {
 
   friend void PrintTo(const FileStoreFactory& factory, std::ostream* out) { *out << factory.name; }
 };
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder final {
- public:
-  ScratchFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("ixa-files-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  // Names of everything directly inside the folder.
-  std::set<std::string> entries() const {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.insert(entry.path().filename().string());
-    }
-    return names;
-  }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::vector<std::uint8_t> bytesOnDisk(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void putOnDisk(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 class FileStoreContract : public ::testing::TestWithParam<FileStoreFactory> {
  protected:
@@ -144,6 +105,24 @@ TEST_P(FileStoreContract, WriteRefusesATargetThatIsNotARegularFile) {
   EXPECT_NE(result.error.find("Not a regular file"), std::string::npos) << result.error;
   EXPECT_TRUE(std::filesystem::is_fifo(pipe));
   EXPECT_EQ(folder.entries(), std::set<std::string>{"pipe"});
+}
+
+// Every store writes as the one writer does: a read-only file is kept, a link is written
+// through (the link stays a link).
+TEST_P(FileStoreContract, WriteKeepsAReadOnlyFileAndWritesThroughALink) {
+  const std::string locked = folder.file("locked.txt");
+  putOnDisk(locked, "old");
+  ::chmod(locked.c_str(), 0444);
+  const FileWriteResult refused = store->writeAll(locked, std::vector<std::uint8_t>{1});
+  EXPECT_EQ(refused.error, "Cannot write " + locked + ": the file is read-only");
+  EXPECT_EQ(bytesOnDisk(locked), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+
+  putOnDisk(folder.file("real.txt"), "old");
+  std::filesystem::create_symlink("real.txt", folder.file("link.txt"));
+  ASSERT_TRUE(store->writeAll(folder.file("link.txt"), std::vector<std::uint8_t>{7}));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.file("link.txt")));
+  EXPECT_EQ(bytesOnDisk(folder.file("real.txt")), std::vector<std::uint8_t>{7});
+  EXPECT_EQ(folder.entries(), (std::set<std::string>{"locked.txt", "real.txt", "link.txt"}));
 }
 
 TEST_P(FileStoreContract, ReadOfMissingFileOrFolderFailsNamingThePath) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace ixa {
 namespace {
 
@@ -22,9 +24,33 @@ TEST(RecentFilesTest, NewestFirstEachOnceAtMostEight) {
   recent.clear();
   EXPECT_TRUE(recent.paths().empty());
 
-  // A stored list edited by hand: blanks and repeats go, the newest eight stay.
-  const RecentFiles stored(Paths{"a", "", "b", "a", "c", "d", "e", "f", "g", "h", "i"});
-  EXPECT_EQ(stored.paths(), (Paths{"a", "b", "c", "d", "e", "f", "g", "h"}));
+  // A stored list edited by hand: blanks, repeats and relative names (of an unknown folder) go,
+  // the newest eight stay.
+  const RecentFiles stored(
+      Paths{"/a", "", "/b", "/a", "mem.bin", "/c", "/d", "/e", "/f", "/g", "/h", "/i"});
+  EXPECT_EQ(stored.paths(), (Paths{"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h"}));
+}
+
+// A file opened by a relative name is remembered by its whole path: started from another
+// folder, the entry still opens that file, not another of the same name.
+TEST(RecentFilesTest, RelativeNamesAreRememberedAsAbsolutePaths) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  const struct {
+    std::string given;
+    std::string stored;
+  } cases[] = {
+      {"mem.bin", (here / "mem.bin").string()},
+      {"./sub/../mem2.bin", (here / "mem2.bin").string()},
+      {"/abs/./x/../cfg.ixa", "/abs/cfg.ixa"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.given);
+    RecentFiles recent;
+    recent.add(c.given);
+    EXPECT_EQ(recent.paths(), Paths{c.stored});
+    recent.remove(c.given);  // by the name it was added with
+    EXPECT_TRUE(recent.paths().empty());
+  }
 }
 
 TEST(RecentFilesTest, LabelNumbersTheEntryAndShowsTheNameWithItsAmpersands) {

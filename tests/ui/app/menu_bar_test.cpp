@@ -3,6 +3,7 @@
 // file, recent files, and a configuration file opened by name (command line, drop, recent).
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -254,6 +255,34 @@ TEST_F(MenuBarTest, LoadAndSaveFillTheRecentFilesWhichOpenTheirDevice) {
   recent->findChild<QAction*>("recentClear")->trigger();
   EXPECT_TRUE(storedRecentFiles().empty());
   EXPECT_FALSE(recent->actions().at(0)->isEnabled());  // "No recent files"
+}
+
+// An entry whose file went away says so and offers to go: KEEP leaves it, REMOVE takes it out.
+TEST_F(MenuBarTest, RecentFileThatCannotBeOpenedSaysSoAndOffersToRemoveIt) {
+  const QString kept = configuration(4410, "kept.ixa");
+  const QString gone = configuration(4410, "gone.ixa");
+  storeRecentFiles({gone.toStdString(), kept.toStdString()});
+  QFile::remove(gone);
+  openApp();
+  app->start();
+  QMenu* recent = app->menus().recentMenu();
+  for (const bool remove : {false, true}) {
+    SCOPED_TRACE(remove ? "REMOVE" : "KEEP");
+    recent->actions().at(0)->trigger();
+    OverlayDialog* question = nullptr;
+    ASSERT_TRUE(processUntil([&] { return (question = dialog("showYesNoAlert")) != nullptr; }));
+    EXPECT_TRUE(question->findChild<QLabel*>() != nullptr);
+    QTest::mouseClick(question->findChild<QPushButton*>(remove ? "yesButton" : "noButton"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(processUntil([&] { return dialog("showYesNoAlert") == nullptr; }));
+    const std::vector<std::string> expected =
+        remove ? std::vector<std::string>{kept.toStdString()}
+               : std::vector<std::string>{gone.toStdString(), kept.toStdString()};
+    EXPECT_EQ(storedRecentFiles(), expected);
+    EXPECT_EQ(recent->actions().at(0)->text(), remove ? "&1 kept.ixa" : "&1 gone.ixa");
+  }
+  // Nothing was opened meanwhile: the catalogue is still shown.
+  EXPECT_NE(qobject_cast<DevicesBrowserScreen*>(app->navigator().top()), nullptr);
 }
 
 TEST_F(MenuBarTest, FileOnTheCommandLineOpensItsDeviceWithTheFileLoaded) {

@@ -2,6 +2,10 @@
 #include "ui/app/program_options.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <fstream>
 
 namespace ixa::ui {
 namespace {
@@ -36,6 +40,14 @@ TEST(ProgramOptionsTest, ReadsFlavourDeviceAndScreenshot) {
 }
 
 TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
+  // A picture that cannot be written is refused at once: a pipe would hang the program.
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const std::string fifo = folder.filePath("shot.png").toStdString();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string locked = folder.filePath("locked.png").toStdString();
+  std::ofstream(locked) << "old";
+  ::chmod(locked.c_str(), 0444);
   const struct {
     QStringList arguments;
     std::string says;
@@ -50,6 +62,18 @@ TEST(ProgramOptionsTest, ABadCommandLineExitsWithTwoAndSaysWhy) {
       {{"ixa-usb", "--open", "extras"}, "--open needs --device"},
       {{"ixa-usb", "--load", "x.cfg"}, "--load needs --device"},
       {{"ixa-usb", "--locale", "fr_FR"}, "--locale needs en, fr or it"},
+      // Which of two values was meant cannot be told.
+      {{"ixa-usb", "--device", "44", "--device", "4410"},
+       "option --device is given more than once"},
+      {{"ixa-usb", "--locale", "fr", "--locale", "it"}, "option --locale is given more than once"},
+      {{"ixa-usb", "--screenshot", "a.png", "--screenshot", "b.png"},
+       "option --screenshot is given more than once"},
+      {{"ixa-usb", "--flavour", "dummy", "--flavour", "dummy"},
+       "option --flavour is given more than once"},
+      {{"ixa-usb", "--screenshot", QString::fromStdString(fifo)},
+       "--screenshot: Cannot write " + fifo + ": Not a regular file"},
+      {{"ixa-usb", "--screenshot", QString::fromStdString(locked)},
+       "--screenshot: Cannot write " + locked + ": the file is read-only"},
   };
   for (const auto& c : cases) {
     const ParsedOptions parsed = parseProgramOptions(c.arguments);

@@ -3,6 +3,13 @@
 // page, the same as the window rendered anew.
 #include "ui/app/screenshot.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +133,57 @@ TEST_F(ScreenshotTest, ThePictureIsTheWholeSettledPage) {
         << "the picture is not what the window shows";
     app.reset();
   }
+}
+
+// The picture goes through the programs' one writer: a disk that fills up midway (here a file
+// size limit) leaves the old picture whole, as do a read-only picture and a pipe in its place
+// (never waited on); a link gets the picture in the file it points to.
+TEST_F(ScreenshotTest, APictureThatCannotBeWrittenWholeLeavesTheOldOne) {
+  startOn(false);
+  app->showWhenDrawn();
+  const auto text = [](const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+  };
+  const QString full = folder.filePath("full.png");
+  const QString locked = folder.filePath("locked.png");
+  const QString pipe = folder.filePath("pipe.png");
+  const QString real = folder.filePath("real.png");
+  const QString link = folder.filePath("link.png");
+  for (const QString& path : {full, locked, real}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old picture");
+  }
+  QFile::setPermissions(locked, QFileDevice::ReadOwner);
+  ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link("real.png", link));
+
+  QString failed;
+  {
+    struct rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    struct rlimit lowered = before;
+    lowered.rlim_cur = 1000;  // far less than the window's picture
+    const sighandler_t signal = ::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    failed = saveWindowPicture(*app, full);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, signal);
+  }
+  EXPECT_EQ(failed, "Cannot write " + full + ": File too large");
+  EXPECT_EQ(text(full), "old picture");
+  EXPECT_EQ(saveWindowPicture(*app, locked), "Cannot write " + locked + ": the file is read-only");
+  EXPECT_EQ(text(locked), "old picture");
+  EXPECT_EQ(saveWindowPicture(*app, pipe), "Cannot write " + pipe + ": Not a regular file");
+  EXPECT_EQ(saveWindowPicture(*app, link), QString());
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_FALSE(QImage(real).isNull());
+  // No temporary file was left by any of them.
+  EXPECT_EQ(QDir(folder.path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"full.png", "link.png", "locked.png", "pipe.png", "real.png"}));
 }
 
 }  // namespace

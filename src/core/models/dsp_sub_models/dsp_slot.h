@@ -60,8 +60,12 @@ struct Slot {
   // Centre frequency in MHz of channel `index` of `plan` (for the DAB index, the width of the
   // DAB band); 0 for an index outside the plan.
   static double getFrequencyMHz(const Plan& plan, InputType type, std::int64_t index);
-  // Turn a frequency and a bandwidth read from an image (kHz) into inIndex / outIndex; 0 when
-  // no channel of `table` (the plan's lookup table) matches. `bands` is slotAvailableBands.
+  // The channel of `table` (the plan's lookup table) that a slot frequency and bandwidth read
+  // from an image (kHz) stand for, or nothing when none matches. `bands` is slotAvailableBands.
+  static std::optional<std::int64_t> channelOfFrequency(
+      const Plan& plan, const std::vector<LookUpTableElement>& table, std::int64_t freqKHz,
+      std::int64_t bandwidthKHz, const std::vector<std::int64_t>& bands);
+  // channelOfFrequency into inIndex / outIndex; 0 when no channel matches.
   void setFreqInputIndex(const Plan& plan, const std::vector<LookUpTableElement>& table,
                          std::int64_t freqKHz, std::int64_t bandwidthKHz,
                          const std::vector<std::int64_t>& bands);

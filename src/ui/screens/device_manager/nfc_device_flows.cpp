@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "codec/device_plan.h"
+#include "codec/image_check.h"
 #include "dialogs/password_entry.h"
 #include "flows/new_password_entry.h"
 #include "flows/nfc_flow_rules.h"
@@ -134,6 +135,14 @@ void NfcDeviceFlows::write() {
     const Plan* plan = currentPlan(*model, screen_.channelPlans().get());
     if (plan == nullptr) throw std::runtime_error("no channel plan");
     image = model->encodeImage(*layout, *plan);
+    // A value the description does not allow is not sent: the installer corrects it first.
+    const auto outOfRange = checkImageFields(image, *layout, *model, *screen_.channelPlans());
+    if (!outOfRange.empty()) {
+      const std::string fields = imageFieldProblemsText(outOfRange);
+      logError("WRITE: not written, values out of range: " + fields, kTag);
+      showError(t().write_refused() + ":\n" + fields);
+      return;
+    }
   } catch (const std::exception& e) {
     logError(std::string("WRITE: the model cannot be encoded: ") + e.what(), kTag);
     showError(t().errorunknown());
