@@ -50,8 +50,10 @@ Bytes imageOf(const fuzz::ShippedModel& model) {
   return device.encodeImage(version, fuzz::shipped().plans->getPlan(device.extras.plans.value));
 }
 
-std::string label(const fuzz::ShippedModel& model) {
-  return model.folder + "_" + std::to_string(model.device.deviceId);
+// "ixa_3_44": the flavour folder, the model's position and its id (the second generation of a
+// model shares its id).
+std::string label(const fuzz::ShippedModel& model, std::size_t index) {
+  return model.folder + "_" + std::to_string(index) + "_" + std::to_string(model.device.deviceId);
 }
 
 // A Type 2 tag's TLV area holding one NDEF Text record.
@@ -77,21 +79,21 @@ int main(int argc, char** argv) {
     const fuzz::ShippedModel& model = shipped.models[i];
     const Bytes image = imageOf(model);
     const auto index = static_cast<std::uint8_t>(i);
-    write("config_image", label(model), Bytes{index} + image);
-    write("layout_json", label(model),
+    write("config_image", label(model, i), Bytes{index} + image);
+    write("layout_json", label(model, i),
           text(shipped.versions->requireVersion(model.device.cfgversion).toJson().dump()) +
               Bytes{0} + image);
-    write("plan_json", label(model), fileBytes(configs / "channel_plans.json") + Bytes{0, index} + image);
+    write("plan_json", label(model, i), fileBytes(configs / "channel_plans.json") + Bytes{0, index} + image);
     // A configuration frame as the device's tag holds it: header, image, CRC.
     NfcCommandHeaders headers(0);
     headers.writecfgHeader.SetCFGsize(static_cast<std::int64_t>(image.size()) - 1);
     const Bytes frame = NfcFrames::configWrite(headers.writecfgHeader, model.device.deviceId & 0xFF, image);
-    write("nfc_frame", label(model), frame);
+    write("nfc_frame", label(model, i), frame);
     // The programmer's read: the image in ten packets, then answers that let every step pass.
-    write("usb_reply", label(model), image + Bytes(640 - image.size(), 0) + Bytes(64, 0xFF));
+    write("usb_reply", label(model, i), image + Bytes(640 - image.size(), 0) + Bytes(64, 0xFF));
     std::string request;
     for (const Input& input : model.device.inputs) request += input.name + "=21-24, 30>40 E05\n";
-    write("channel_request", label(model), Bytes{index, 0} + text(request + "DAB"));
+    write("channel_request", label(model, i), Bytes{index, 0} + text(request + "DAB"));
   }
   write("layout_json", "cfg_versions", fileBytes(configs / "cfg_versions.json"));
   for (const auto& entry : fs::recursive_directory_iterator(configs)) {
@@ -104,7 +106,7 @@ int main(int argc, char** argv) {
   write("plan_json", "one_plan", text(shipped.plans->plans.front().toJson().dump()));
   write("nfc_frame", "ndef_text", ndefTextArea("en", "Your device is ok"));
   write("nfc_frame", "apdu_ok", Bytes{0x90, 0x00});
-  write("nfc_session", "read_frame", fileBytes(g_root / "nfc_frame" / "ixa_44"));
+  write("nfc_session", "read_frame", fileBytes(g_root / "nfc_frame" / label(shipped.models[2], 2)));
   write("nfc_session", "test_tag", ndefTextArea("it", "Prova") + Bytes(16, 0x01));
   write("settings_values", "values",
         text("fr_FR.UTF-8\nen-Latn-GB\nit_IT@euro\nC\nsystem\nit\n/home/user/DSP 44_20261215.txt\n") +
