@@ -32,6 +32,9 @@ template <typename... F>
 struct Overloaded : F... {
   using F::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (clang before 17, the fuzz build's).
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 inline std::uint8_t byteAt(std::span<const std::uint8_t> frame, std::size_t offset) {
   return offset < frame.size() ? frame[offset] : 0;

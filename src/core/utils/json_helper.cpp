@@ -64,6 +64,13 @@ std::string positionOf(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// The library's reason without its own prefix ("[json.exception.out_of_range.406] ").
+std::string libraryReason(const Json::exception& e) {
+  const std::string what = e.what();
+  const auto end = what.find("] ");
+  return end == std::string::npos ? what : what.substr(end + 2);
+}
+
 struct TooDeep {};
 
 }  // namespace
@@ -86,6 +93,9 @@ Json parseJsonText(std::string_view text, const std::string& source) {
     const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
     throw JsonDecodeError(source,
                           "not valid JSON at " + positionOf(text, at) + ": " + parseReason(e));
+  } catch (const Json::out_of_range& e) {
+    // A number beyond a double's range ("1e400"); the library names the number, not its place.
+    throw JsonDecodeError(source, "not valid JSON: " + libraryReason(e));
   }
 }
 

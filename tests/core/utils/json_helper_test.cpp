@@ -46,6 +46,19 @@ TEST(ParseJsonText, BrokenDocumentSaysWhereParsingStoppedAndNamesTheSource) {
   }
 }
 
+TEST(ParseJsonText, NumberBeyondADoubleIsABrokenDocumentNamingTheSource) {
+  for (const char* text : {"1e400", "{\"plans\": [-1e400]}", "{\"freqStart\": 2e308}"}) {
+    try {
+      parseJsonText(text, "channel_plans.json");
+      ADD_FAILURE() << text;
+    } catch (const JsonDecodeError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("channel_plans.json: not valid JSON: number overflow", 0), 0u) << what;
+      EXPECT_EQ(what.find("json.exception"), std::string::npos) << what;
+    }
+  }
+}
+
 TEST(ParseJsonText, NestingIsLimitedFarAboveWhatTheFormatsNeed) {
   EXPECT_NO_THROW(parseJsonText(nested(kMaxJsonDepth), "ok.json"));
   for (const std::size_t levels : {std::size_t(kMaxJsonDepth) + 1, std::size_t(50000)}) {
