@@ -4,6 +4,8 @@
 // the median wall time of each and their ratio, and the longest stall of the program's event
 // loop (the largest gap between two ticks of a 1 ms timer while the operation runs).
 // Repetitions alternate between the two paths, so a change of the machine's load weighs on both.
+// WRITE is measured as a script may run it (--no-verify: read, write) and as the program runs it
+// by default (read, write, read back and compare): the difference is what verifying costs.
 // Runs itself under umockdev-wrapper.  Usage: bench_usb_transfer [REPETITIONS]
 #include <libusb.h>
 
@@ -163,7 +165,8 @@ class ProgramPath {
                             target.channelPlans->getPlan(copy.extras.plans.value));
   }
 
-  Sample run(bool write) {
+  Sample run(bool write, bool verify = true) {
+    flows->setVerifyWrites(verify);
     QEventLoop events;
     loop = &events;
     StallWatch watch;
@@ -200,7 +203,7 @@ void report(const char* name, const std::vector<double>& bare, const std::vector
   const double bareMs = median(bare);
   const double programMs = median(wall);
   std::printf(
-      "%-6s bare libusb loop %8.2f ms | program %8.2f ms | ratio %.2f | "
+      "%-7s bare libusb loop %8.2f ms | program %8.2f ms | ratio %.2f | "
       "longest loop stall: median %.2f ms, worst %.2f ms\n",
       name, bareMs, programMs, programMs / bareMs, median(stall),
       *std::max_element(stall.begin(), stall.end()));
@@ -243,8 +246,8 @@ int main(int argc, char** argv) {
   const std::vector<std::uint8_t> image = program.image();
   programmer.setMemory(image);  // unprotected, so no password is asked
 
-  std::vector<double> bareRead, bareWrite;
-  std::vector<Sample> programRead, programWrite;
+  std::vector<double> bareRead, bareWrite, bareVerified;
+  std::vector<Sample> programRead, programWrite, programVerified;
   std::vector<double> idleStall;
   for (int i = 0; i < repetitions; ++i) {
     // Which path goes first alternates, so neither always finds the device warmed up.
@@ -256,12 +259,16 @@ int main(int argc, char** argv) {
       start = Clock::now();
       if (!bare.read() || !bare.write(image)) return false;
       bareWrite.push_back(msSince(start));
+      start = Clock::now();
+      if (!bare.read() || !bare.write(image) || !bare.read()) return false;
+      bareVerified.push_back(msSince(start));
       return true;
     };
     const auto programTurn = [&] {
       programRead.push_back(program.run(false));
-      programWrite.push_back(program.run(true));
-      return programRead.back().ok && programWrite.back().ok;
+      programWrite.push_back(program.run(true, false));
+      programVerified.push_back(program.run(true, true));
+      return programRead.back().ok && programWrite.back().ok && programVerified.back().ok;
     };
     const bool ok = i % 2 == 0 ? bareTurn() && programTurn() : programTurn() && bareTurn();
     if (!ok) {
@@ -276,5 +283,12 @@ int main(int argc, char** argv) {
       median(idleStall), *std::max_element(idleStall.begin(), idleStall.end()));
   report("READ", bareRead, programRead);
   report("WRITE", bareWrite, programWrite);
+  report("WRITE+V", bareVerified, programVerified);
+  std::vector<double> alone, verified;
+  for (const Sample& s : programWrite) alone.push_back(s.wallMs);
+  for (const Sample& s : programVerified) verified.push_back(s.wallMs);
+  std::printf("verify: write alone %.2f ms, write + verify %.2f ms: the read-back costs %.2f ms (+%.0f%%)\n",
+              median(alone), median(verified), median(verified) - median(alone),
+              100.0 * (median(verified) - median(alone)) / median(alone));
   return 0;
 }

@@ -25,7 +25,10 @@ and loaded back. The package also holds dsptool, the same logic on the
 command line, and a udev rule that lets the user at the computer open the
 programmers without root.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The journal's SQL drivers are plugins too: SQLite for the local journal, PostgreSQL for a
+# team's server (recommended only: without it the local journal works alone).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     "${CMAKE_SOURCE_DIR}/packaging/linux/debian/postinst;${CMAKE_SOURCE_DIR}/packaging/linux/debian/postrm")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)

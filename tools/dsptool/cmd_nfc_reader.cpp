@@ -2,13 +2,16 @@
 // by the NFC machine's direct read and write sessions.
 //   nfc read ID -o FILE [--password N] [--wait SECONDS] [--flavour F]
 //                         the configuration image of model ID into FILE
-//   nfc write ID FILE [--password N] [--wait SECONDS] [--flavour F]
-//                         the image in FILE to the device, acknowledged by the device
+//   nfc write ID FILE [--password N] [--wait SECONDS] [--no-verify] [--flavour F]
+//                         the image in FILE to the device, acknowledged by the device, then
+//                         read back and compared ("VERIFIED"), unless --no-verify
 // The tag is awaited on the first reader for --wait seconds (default 30). A device whose user
 // password is not 0 needs --password with its user or global password; otherwise nothing is read
-// into FILE or written. The flavour defaults to the NFC one (dummy).
+// into FILE or written. The flavour defaults to the NFC one (dummy). A read and a write (or a
+// write that failed) are recorded in the user's journal unless --no-journal is given.
 #include <charconv>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,6 +21,9 @@
 #include "codec/image_check.h"
 #include "command_registry.h"
 #include "image_arg.h"
+#include "flows/write_verification.h"
+#include "journal/journal_recorder.h"
+#include "journal_option.h"
 #include "models/orv_device_dsp.h"
 #include "nfc/bloc_nfc.h"
 #include "nfc_management/nfc_command_headers.h"
@@ -219,8 +225,36 @@ int runRead(const dsptool::Args& args) {
   // A device's memory may hold anything: kept as read, and said.
   dsptool::warnIfOutOfRange(run.fieldsOutOfRange(image), "the device");
   dsptool::writeOutputFile(*file, image);
+  if (const auto journal = dsptool::commandJournal(args)) {
+    const ixa::CFG_versions versions = ixa::CFG_versions::getFromJsonAsset();
+    const ixa::JournalDevice where{device.deviceId, device.name,
+                                   &versions.requireVersion(device.cfgversion)};
+    journal->record(ixa::JournalKind::Read, where, image, image);
+  }
   std::cout << image.size() << " bytes read into " << *file << '\n';
   return 0;
+}
+
+// Reads the device back (the tag still on the reader) and compares with `sent`: the image read
+// back, or a ToolError naming the differing fields, never their values.
+Bytes verifyWrite(ReaderRun& run, const ixa::cfg_version& version, const Bytes& sent) {
+  const ixa::OrvDeviceDsp& device = run.device();
+  const ixa::NfcState state = run.run(ixa::NfcEvent_ReadDirect{
+      device.deviceId, device.jumpNfcAck, device.newLib.support, device.newLib.fwmin});
+  const auto* read = state.as<ixa::NfcState_ReadedContent>();
+  if (read == nullptr) {
+    try {
+      run.fail(state);
+    } catch (const ToolError& e) {
+      throw ToolError(std::string("the write could not be read back: ") + e.what());
+    }
+  }
+  const Bytes back = run.imageOf(read->bytes);
+  const ixa::WriteVerification check = ixa::verifyWrittenImage(version, sent, back);
+  if (check.verified()) return back;
+  std::string fields;
+  for (const std::string& field : check.fields) fields += (fields.empty() ? "" : ", ") + field;
+  throw ToolError("the device reads back otherwise in " + fields);
 }
 
 int runWrite(const dsptool::Args& args) {
@@ -231,8 +265,20 @@ int runWrite(const dsptool::Args& args) {
   dsptool::ImageArg arg = dsptool::loadImageArg(dsptool::modelIdArg(args, 1), file, "FILE");
   dsptool::refuseIfOutOfRange(arg.outOfRange, file);
   const Bytes image = std::move(arg.image);
+  const ixa::cfg_version version = arg.version;
   ReaderRun run(args);
+  const auto journal = dsptool::commandJournal(args);
   const ixa::OrvDeviceDsp& device = run.device();
+  const ixa::JournalDevice where{device.deviceId, device.name, &version};
+  // A write that fails once the device was reached is recorded with its reason.
+  const auto failed = [&](const std::function<void()>& step) {
+    try {
+      step();
+    } catch (const ToolError& e) {
+      if (journal) journal->record(ixa::JournalKind::WriteFailed, where, image, image, e.what());
+      throw;
+    }
+  };
   ixa::NfcState state = run.run(ixa::NfcEvent_WriteDirect{
       device.deviceId, image, device.jumpNfcAck, device.newLib.support, device.newLib.fwmin});
   if (const auto* held = state.as<ixa::NfcState_ReadForPsw_iOS>()) {
@@ -241,19 +287,35 @@ int runWrite(const dsptool::Args& args) {
     state =
         run.run(ixa::NfcEvent_WriteHeldBack{held->readFrame, held->writeFrame, device.jumpNfcAck});
   }
-  if (!state.is<ixa::NfcState_WrittenContent>()) run.fail(state);
+  if (!state.is<ixa::NfcState_WrittenContent>()) failed([&] { run.fail(state); });
   std::cout << image.size() << " bytes written to device " << device.deviceId
             << (device.jumpNfcAck ? "" : ", acknowledged") << '\n';
+  if (args.flag("--no-verify")) {
+    if (journal) {
+      journal->record(ixa::JournalKind::Write, where, image, image,
+                      "not read back (verification off)");
+    }
+    std::cout << "not verified (--no-verify)\n";
+    return 0;
+  }
+  Bytes back;
+  failed([&] { back = verifyWrite(run, version, image); });
+  if (journal) journal->record(ixa::JournalKind::Write, where, back, back);
+  std::cout << "VERIFIED\n";
   return 0;
 }
 
 }  // namespace
 
 DSPTOOL_SUBCOMMAND("nfc", "read",
-                   {.usage = "ID -o FILE [--password N] [--wait SECONDS] [--flavour F]",
-                    .valueOptions = {"-o", "--password", "--wait", "--flavour"},
-                    .run = runRead});
+                   {.usage = "ID -o FILE [--password N] [--wait SECONDS] [--flavour F] "
+                             "[--no-journal] [--journal FILE]",
+                    .valueOptions = {"-o", "--password", "--wait", "--flavour", "--journal"},
+                    .run = runRead,
+                    .flagOptions = {"--no-journal"}});
 DSPTOOL_SUBCOMMAND("nfc", "write",
-                   {.usage = "ID FILE [--password N] [--wait SECONDS] [--flavour F]",
-                    .valueOptions = {"--password", "--wait", "--flavour"},
-                    .run = runWrite});
+                   {.usage = "ID FILE [--password N] [--wait SECONDS] [--no-verify] [--flavour F] "
+                             "[--no-journal] [--journal FILE]",
+                    .valueOptions = {"--password", "--wait", "--flavour", "--journal"},
+                    .run = runWrite,
+                    .flagOptions = {"--no-verify", "--no-journal"}});

@@ -4,6 +4,9 @@
 // also the programmer's USB product id and names the model's description. --password N stands
 // for the password pad: a device whose user password is not 0 is read or written only with its
 // user or global password. The files hold the configuration image (the layout's length).
+// A write (write, passwd) is read back and compared before it counts: "VERIFIED" ends the output;
+// --no-verify skips the read-back, for scripts that must. Every read, write and password change is
+// recorded in the user's journal (journal_option.h) unless --no-journal is given.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,8 @@
 #include "command_registry.h"
 #include "flows/usb_device_flows.h"
 #include "image_arg.h"
+#include "journal/journal_recorder.h"
+#include "journal_option.h"
 #include "models/orv_device_dsp.h"
 #include "platform/usb/libusb_enumerator.h"
 #include "platform/usb/usb_command_runner.h"
@@ -101,6 +106,8 @@ struct FlowRun {
   std::optional<std::int64_t> password;     // --password
   std::optional<std::int64_t> newPassword;  // passwd's NEW
   std::vector<std::uint8_t> loaded;         // the image the flow would show
+  bool verify = true;                       // not --no-verify
+  const dsptool::Args* args = nullptr;      // its journal options
 };
 
 // Runs one USB flow to its end, the way the device manager screen runs it; a ToolError unless
@@ -113,6 +120,8 @@ void runFlow(FlowRun& run,
       std::make_shared<const ixa::CFG_versions>(ixa::CFG_versions::getFromJsonAsset()),
       std::make_shared<const ixa::Channel_Plans>(ixa::Channel_Plans::getFromJsonAsset())};
   registerProgrammer(run.id);
+  // Opened only now: a command refused or without a programmer leaves the journal alone.
+  const std::shared_ptr<ixa::JournalRecorder> journal = dsptool::commandJournal(*run.args);
 
   ixa::EventLoop loop;
   std::optional<ixa::UsbFlowResult> result;
@@ -130,6 +139,8 @@ void runFlow(FlowRun& run,
     };
     callbacks.finished = [&result](const ixa::UsbFlowResult& r) { result = r; };
     ixa::UsbDeviceFlows flows(ixa::usbCommandFn(runner, loop.poster()), callbacks);
+    flows.setVerifyWrites(run.verify);
+    flows.setJournal(journal);
     if (!start(flows, target)) throw dsptool::ToolError("another USB operation is running");
     loop.runUntil([&] { return result.has_value(); }, std::chrono::minutes(2));
   }
@@ -152,6 +163,8 @@ FlowRun flowRun(const dsptool::Args& args) {
   if (const auto password = args.option("--password")) {
     run.password = parsePassword(*password, "--password");
   }
+  run.verify = !args.flag("--no-verify");
+  run.args = &args;
   return run;
 }
 
@@ -197,7 +210,8 @@ int runWrite(const dsptool::Args& args) {
   runFlow(run, [&image](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
     return flows.writeImage(target, image);
   });
-  std::cout << image.size() << " bytes written to programmer " << hex4(run.id) << '\n';
+  std::cout << image.size() << " bytes written to programmer " << hex4(run.id) << '\n'
+            << (run.verify ? "VERIFIED" : "not verified (--no-verify)") << '\n';
   return 0;
 }
 
@@ -207,7 +221,8 @@ int runPasswd(const dsptool::Args& args) {
   runFlow(run, [](ixa::UsbDeviceFlows& flows, const ixa::UsbFlowTarget& target) {
     return flows._FAB_change_psw_usb(target);
   });
-  std::cout << "user password changed on programmer " << hex4(run.id) << '\n';
+  std::cout << "user password changed on programmer " << hex4(run.id) << '\n'
+            << "VERIFIED" << '\n';
   return 0;
 }
 
@@ -223,8 +238,10 @@ int runUsb(const dsptool::Args& args) {
 
 }  // namespace
 
-DSPTOOL_COMMAND("usb", {.usage = "list | read ID -o FILE | write ID FILE | passwd ID NEW "
-                                 "[--password N] [--flavour F]",
-                        .valueOptions = {"-o", "--password", "--flavour"},
+DSPTOOL_COMMAND("usb", {.usage = "list | read ID -o FILE | write ID FILE [--no-verify] | "
+                                 "passwd ID NEW [--password N] [--flavour F] [--no-journal] "
+                                 "[--journal FILE]",
+                        .valueOptions = {"-o", "--password", "--flavour", "--journal"},
                         .run = runUsb,
+                        .flagOptions = {"--no-verify", "--no-journal"},
                         .maxPositional = 3});

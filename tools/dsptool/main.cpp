@@ -1,5 +1,6 @@
 // dsptool: the command-line face of the core. Results on standard output, log lines on
 // standard error; exit status 0 on success, 1 with one error line otherwise.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -92,6 +93,9 @@ int main(int argc, char** argv) {
     static char outputBuffer[1 << 20];
     std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
   }
+  // A full disk or a file size limit fails the write at hand (said, the command goes on or
+  // stops with its reason); it must not end the tool in the middle of a transfer.
+  ::signal(SIGXFSZ, SIG_IGN);
   if (colourOnStandardError()) {
     ixa::setLogSink([](ixa::LogLevel, const std::string& line) { std::cerr << line << '\n'; });
   } else {

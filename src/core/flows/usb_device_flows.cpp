@@ -1,11 +1,15 @@
 #include "flows/usb_device_flows.h"
 
+#include <algorithm>
 #include <exception>
+#include <span>
 #include <stdexcept>
 #include <utility>
 
 #include "codec/image_check.h"
+#include "flows/write_verification.h"
 #include "i18n/strings.h"
+#include "journal/journal_recorder.h"
 #include "models/orv_device_dsp.h"
 #include "usb/usb_utils.h"
 #include "utils/cfg_versions.h"
@@ -18,6 +22,8 @@ struct UsbFlowShared {
   UsbCommandFn command;
   UsbFlowCallbacks callbacks;
   bool running = false;
+  bool verify = true;
+  std::shared_ptr<const JournalRecorder> journal;
 };
 
 namespace {
@@ -40,6 +46,19 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
   std::string name;  // "READ", "WRITE", "PSW": the head of the flow's log lines
   // What an unexpected error turns into: nothing written yet for a read, maybe for the others.
   UsbFlowOutcome failure = UsbFlowOutcome::ReadFailed;
+  std::vector<std::uint8_t> onDevice;  // the image first read: the device's identity
+  std::vector<std::uint8_t> sent;      // the image written, once it was sent
+
+  // Records what the flow did, when the flows have a journal.
+  void journal(const UsbFlowShared& flows, JournalKind kind, std::span<const std::uint8_t> image,
+               std::string detail = {}) const {
+    if (!flows.journal) return;
+    const JournalDevice device{target.model->deviceId, target.model->name, &version};
+    // The layout's image, without what the transfer padded it with.
+    const std::size_t length = std::min(image.size(), static_cast<std::size_t>(version.end) + 1);
+    flows.journal->record(kind, device, onDevice.empty() ? image : onDevice, image.first(length),
+                          std::move(detail));
+  }
 
   // Runs `step` if the flows still exist; an exception in it ends the flow as `failure`.
   void guarded(const std::function<void(UsbFlowShared&)>& step) {
@@ -62,12 +81,14 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
     callbacks.finished(result);
   }
 
-  // Reads the device's image; `next` gets it only when it holds the whole layout image.
-  void readImage(UsbFlowShared& flows, std::function<void(std::vector<std::uint8_t>)> next) {
+  // Reads the device's image; `next` gets it only when it holds the whole layout image. A read
+  // that fails ends the flow: as ReadFailed, or as VerifyFailed when it was to check a write.
+  void readImage(UsbFlowShared& flows, std::function<void(std::vector<std::uint8_t>)> next,
+                 bool afterWrite = false) {
     flows.callbacks.busy(t().reading());
     auto self = shared_from_this();
     flows.command(target.catalogueDeviceId, usbCmdReadCfg(), {0},
-                  [self, next = std::move(next)](UsbCommandResult result) {
+                  [self, next = std::move(next), afterWrite](UsbCommandResult result) {
                     self->guarded([&](UsbFlowShared& live) {
                       live.callbacks.busy(std::nullopt);
                       const auto needed = static_cast<std::size_t>(self->version.end) + 1;
@@ -78,13 +99,27 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
                         why = "short read: " + std::to_string(result.bytes.size()) + " of " +
                               std::to_string(needed) + " bytes";
                       }
-                      if (!why.empty()) {
+                      if (why.empty()) {
+                        if (!afterWrite && self->onDevice.empty()) {
+                          self->onDevice.assign(result.bytes.begin(),
+                                                result.bytes.begin() +
+                                                    static_cast<std::ptrdiff_t>(needed));
+                        }
+                        next(std::move(result.bytes));
+                      } else if (afterWrite) {
+                        logError("[" + self->name + "] the write could not be read back: " + why,
+                                 kTag);
+                        self->journal(live, JournalKind::WriteFailed, self->sent,
+                                      "the write could not be read back: " + why);
+                        self->end(live,
+                                  {UsbFlowOutcome::VerifyFailed,
+                                   "the write could not be read back: " + why},
+                                  red(unreadWriteText()));
+                      } else {
                         logError("[" + self->name + "] read failed: " + why, kTag);
                         if (self->name == "READ") logError("[READ] Don't Update graphics", kTag);
                         self->end(live, {UsbFlowOutcome::ReadFailed, why}, red(t().errorunknown()));
-                        return;
                       }
-                      next(std::move(result.bytes));
                     });
                   });
   }
@@ -123,6 +158,7 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
 
   // Writes `image`; `next` runs only when the programmer acknowledged the end of the write.
   void writeImage(UsbFlowShared& flows, std::vector<std::uint8_t> image, Next next) {
+    sent = image;
     flows.callbacks.busy(t().writing());
     auto self = shared_from_this();
     flows.command(
@@ -137,6 +173,7 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
             const std::string why =
                 result.failed() ? *result.error : "no final acknowledgement of the write";
             logError("[" + self->name + "] write failed: " + why, kTag);
+            self->journal(live, JournalKind::WriteFailed, self->sent, why);
             self->end(live, {UsbFlowOutcome::WriteFailed, why}, red(t().wrongsomething()));
           });
         });
@@ -145,6 +182,48 @@ struct UsbDeviceFlows::Run : std::enable_shared_from_this<Run> {
   void loadAndFinish(UsbFlowShared& flows, std::vector<std::uint8_t> image) {
     flows.callbacks.loadDeviceUSB(LoadDeviceUSB{target.model->deviceId, std::move(image)});
     end(flows, {UsbFlowOutcome::Finished, {}}, green(t().opresult()));
+  }
+
+  JournalKind writtenKind() const {
+    return name == "PSW" ? JournalKind::PasswordChanged : JournalKind::Write;
+  }
+
+  // The end of a write the programmer acknowledged: the device is read back and must hold
+  // `sent`; then the screen shows what the device holds.
+  void verifyAndFinish(UsbFlowShared& flows, std::vector<std::uint8_t> sent) {
+    if (!flows.verify) {
+      logWarning("[" + name + "] not read back: verification is off", kTag);
+      journal(flows, writtenKind(), sent, "not read back (verification off)");
+      loadAndFinish(flows, std::move(sent));
+      return;
+    }
+    auto self = shared_from_this();
+    readImage(
+        flows,
+        [self, sent = std::move(sent)](std::vector<std::uint8_t> back) {
+          self->guarded([&](UsbFlowShared& live) {
+            const WriteVerification check = verifyWrittenImage(self->version, sent, back);
+            if (!check.verified()) {
+              std::string fields;
+              for (const std::string& field : check.fields)
+                fields += (fields.empty() ? "" : ", ") + field;
+              logError("[" + self->name + "] NOT VERIFIED: " + std::to_string(check.bytes) +
+                           " bytes read back differ, in " + fields,
+                       kTag);
+              self->journal(live, JournalKind::WriteFailed, sent,
+                            "the device reads back otherwise in " + fields);
+              self->end(live,
+                        {UsbFlowOutcome::VerifyFailed, "the device reads back otherwise in " + fields},
+                        red(check.text()));
+              return;
+            }
+            logSuccess("[" + self->name + "] VERIFIED", kTag);
+            back.resize(sent.size());
+            self->journal(live, self->writtenKind(), back);
+            self->loadAndFinish(live, std::move(back));
+          });
+        },
+        /*afterWrite=*/true);
   }
 };
 
@@ -164,6 +243,12 @@ UsbDeviceFlows::UsbDeviceFlows(UsbCommandFn command, UsbFlowCallbacks callbacks)
 UsbDeviceFlows::~UsbDeviceFlows() = default;
 
 bool UsbDeviceFlows::running() const { return shared_->running; }
+
+void UsbDeviceFlows::setVerifyWrites(bool verify) { shared_->verify = verify; }
+
+void UsbDeviceFlows::setJournal(std::shared_ptr<const JournalRecorder> journal) {
+  shared_->journal = std::move(journal);
+}
 
 bool UsbDeviceFlows::start(const UsbFlowTarget& target, std::string name, UsbFlowOutcome failure,
                            std::function<void(const std::shared_ptr<Run>&)> body) {
@@ -200,6 +285,7 @@ bool UsbDeviceFlows::_FAB_read_usb(const UsbFlowTarget& target) {
           run->checkPassword(live, image, "[READ] Don't Update graphics", [run, image] {
             run->guarded([&](UsbFlowShared& flows) {
               logError("[READ] Update graphics", kTag);
+              run->journal(flows, JournalKind::Read, run->onDevice);
               run->loadAndFinish(flows, image);
             });
           });
@@ -262,7 +348,7 @@ void UsbDeviceFlows::writeAfterCheck(const std::shared_ptr<Run>& run,
             run->writeImage(flows, image, [run, image] {
               run->guarded([&](UsbFlowShared& done) {
                 logError("[UPDATE GRAPHICS]", kTag);
-                run->loadAndFinish(done, image);
+                run->verifyAndFinish(done, image);
               });
             });
           });
@@ -301,7 +387,7 @@ bool UsbDeviceFlows::_FAB_change_psw_usb(const UsbFlowTarget& target) {
                   std::vector<std::uint8_t> changed = image;
                   setUserPassword(run->version, changed, typed);
                   run->writeImage(live, changed, [run, changed] {
-                    run->guarded([&](UsbFlowShared& done) { run->loadAndFinish(done, changed); });
+                    run->guarded([&](UsbFlowShared& done) { run->verifyAndFinish(done, changed); });
                   });
                 });
               });

@@ -22,8 +22,15 @@
 // - the green "OP FINISHED" and the LoadDeviceUSB of the written image come only after the
 //   programmer's final acknowledgement of the write; otherwise the red "SOMETHING GONE WRONG"
 //   and no LoadDeviceUSB, so the screen keeps the user's edits;
+// - after that acknowledgement the device is read back and compared with the image sent
+//   (write_verification.h): only a match logs "VERIFIED" and ends as above; a read-back that
+//   differs or fails ends in VerifyFailed with the red text naming the differing fields, and no
+//   LoadDeviceUSB (the edits and their undo steps stay). setVerifyWrites(false) skips the check;
 // - images are encoded and decoded with the channel plan the model selects;
-// - exactly one `finished` call ends every started flow; passwords never reach the log.
+// - exactly one `finished` call ends every started flow; passwords never reach the log;
+// - with a journal set, a READ that loaded, a WRITE that ended (verified or not) or failed after
+//   the image was sent, and a password change are recorded, the image as the device holds it;
+//   the journal never changes how a flow ends.
 // All callbacks run on the loop that delivers the command results; the object is not
 // thread-safe. Destroying it while a flow runs drops the flow's later steps silently.
 #include <cstdint>
@@ -45,6 +52,7 @@ struct cfg_version;
 class CFG_versions;
 class Channel_Plans;
 struct UsbFlowShared;
+class JournalRecorder;
 
 // Runs one USB command with the programmer of catalogue model `deviceId` and calls `done` once,
 // later, on the flows' loop (see usbCommandFn in platform/usb/usb_command_runner.h).
@@ -68,6 +76,7 @@ enum class UsbFlowOutcome {
   WriteFailed,       // no final acknowledgement, or the image could not be built or sent
   Cancelled,         // a password pad was left without a number; nothing was written or loaded
   PasswordMismatch,  // the new password was typed differently twice; nothing was written
+  VerifyFailed,      // the device took the image but reads back otherwise (or not at all)
 };
 
 struct UsbFlowResult {
@@ -122,6 +131,12 @@ class UsbDeviceFlows final {
 
   // True from a start until its `finished` call.
   bool running() const;
+
+  // Whether a write (WRITE, PSW) is read back and compared before it counts as done: on unless
+  // a script asked otherwise (dsptool usb write --no-verify).
+  void setVerifyWrites(bool verify);
+  // Where the flows record what they did; nothing: they record nothing.
+  void setJournal(std::shared_ptr<const JournalRecorder> journal);
 
  private:
   struct Run;

@@ -225,6 +225,32 @@
   X(fileothermodel)           \
   X(filenotconfig)            \
   X(filenotread)              \
+  X(verify_mismatch)         \
+  X(verify_unread)           \
+  X(journal_unwritable)      \
+  X(journal_moved)           \
+  X(menu_journal)            \
+  X(journal_title)           \
+  X(journal_search)          \
+  X(journal_any)             \
+  X(journal_kind)            \
+  X(journal_author)          \
+  X(journal_empty)           \
+  X(journal_open)            \
+  X(journal_compare_shown)   \
+  X(journal_compare_entry)   \
+  X(journal_report)          \
+  X(journal_edit_fields)     \
+  X(journal_compare_title)   \
+  X(journal_compare_same)    \
+  X(journal_pick_entry)      \
+  X(journal_no_image)        \
+  X(journal_kind_read)       \
+  X(journal_kind_write)      \
+  X(journal_kind_write_failed) \
+  X(journal_kind_password)   \
+  X(journal_kind_report)     \
+  X(journal_server_offline)  \
   X(nobrowser)                \
   X(copy)                     \
   X(copied)                   \

@@ -3,7 +3,9 @@
 // umockdev-wrapper, plugs the programmer, starts the program on the same simulated bus with
 // ARGS, and plugs or unplugs the programmer when the program asks (SIGUSR1 unplugs, SIGUSR2
 // plugs; see platform/usb/demo_launcher.h). Ends with the program, with its exit status.
-// IXA_DEMO_PROGRAM names another program to start instead of ixa-usb.
+// IXA_DEMO_PROGRAM names another program to start instead of ixa-usb. IXA_DEMO_CORRUPT_WRITE=N
+// makes the programmer store byte N of every write inverted, to show a write that fails its
+// read-back.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,8 +63,12 @@ int main(int argc, char** argv) {
       ixa::sim::SimulatedUsbBus& bus;
       ~TestbedRemoval() { bus.removeTestbed(); }
     } removal{bus};
+    std::optional<std::size_t> corrupt;
+    if (const char* offset = std::getenv("IXA_DEMO_CORRUPT_WRITE"); offset != nullptr) {
+      corrupt = static_cast<std::size_t>(std::stoul(offset));
+    }
     ixa::sim::SimulatedProgrammer programmer(
-        {.productId = static_cast<std::uint16_t>(ixa::sim::kDemoModel)});
+        {.productId = static_cast<std::uint16_t>(ixa::sim::kDemoModel), .corruptOnWrite = corrupt});
     programmer.setMemory(ixa::sim::demoConfiguration());
 
     // IXA_DEMO_PROGRAM runs another program on the demo's bus (dsptool, in the tests).

@@ -165,6 +165,9 @@ struct SimulatedProgrammer::State {
         queueIn(packet);
         if (packetsDone == kPackets) {
           memory.assign(writeBuffer.begin(), writeBuffer.begin() + kMemorySize);
+          if (options.corruptOnWrite && *options.corruptOnWrite < kMemorySize) {
+            memory[*options.corruptOnWrite] ^= 0xFF;
+          }
           if (options.finalAck) queueIn(finalAckPacket(101));
           phase = Phase::Idle;
         }

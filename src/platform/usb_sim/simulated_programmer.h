@@ -24,6 +24,9 @@ struct SimulatedProgrammerOptions {
   std::optional<std::size_t> stopAfterPacket{};  // read: sends this many data packets, then none
   bool finalAck = true;                          // false: the final acknowledgement never comes
   std::chrono::milliseconds packetDelay{0};      // every packet the device sends comes this late
+  // write: the byte at this offset is stored inverted (a device that does not keep what it
+  // acknowledged), so a read-back differs there
+  std::optional<std::size_t> corruptOnWrite{};
   std::vector<std::uint8_t> infoAnswer = {'I', 'X', 'A', ' ', 'U', 'S', 'B'};
 };
 

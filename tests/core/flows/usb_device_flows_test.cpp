@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "journal/journal_recorder.h"
+#include "journal/memory_journal.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
 #include "utils/asset_root.h"
@@ -29,6 +31,8 @@ struct FakeProgrammer {
   std::vector<std::uint8_t> memory;
   std::optional<std::size_t> readLength;  // a read returns only this many bytes
   bool readFails = false;
+  bool readBackFails = false;               // reads fail once something was written
+  std::optional<std::size_t> corruptOnWrite;  // this byte is stored inverted
   bool finalAck = true;
   std::vector<std::string> commands;  // names, in order
   std::vector<std::vector<std::uint8_t>> written;
@@ -39,7 +43,7 @@ struct FakeProgrammer {
       commands.push_back(command.name);
       UsbCommandResult result;
       if (command.name == "USB_CMD_READCFG") {
-        if (readFails) {
+        if (readFails || (readBackFails && !written.empty())) {
           result.error = "LIBUSB_ERROR_NO_DEVICE";
         } else {
           result.bytes = memory;
@@ -50,6 +54,7 @@ struct FakeProgrammer {
         written.push_back(data);
         if (finalAck) {
           memory.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(memory.size()));
+          if (corruptOnWrite) memory.at(*corruptOnWrite) ^= 0xFF;
           result.bytes = {1};
         } else {
           result.bytes = {0};
@@ -262,13 +267,19 @@ TEST_F(UsbDeviceFlowsTest, WriteSendsTheModelEncodedOnItsSelectedPlan) {
   ASSERT_TRUE(flows->_FAB_write_usb(target()));
   EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
 
-  EXPECT_EQ(programmer.commands, (std::vector<std::string>{"USB_CMD_READCFG", "USB_CMD_WRITECFG"}));
+  // The device is read to check its password, written, then read back.
+  EXPECT_EQ(programmer.commands, (std::vector<std::string>{"USB_CMD_READCFG", "USB_CMD_WRITECFG",
+                                                           "USB_CMD_READCFG"}));
   ASSERT_EQ(programmer.written.size(), 1u);
   EXPECT_EQ(programmer.written[0], onPlan1);
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0].buffer, onPlan1);  // the screen shows what was written
   EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kFinished});
-  EXPECT_EQ(busy, (std::vector<std::string>{"READING DEVICE", "-", "WRITING DEVICE", "-"}));
+  EXPECT_EQ(busy, (std::vector<std::string>{"READING DEVICE", "-", "WRITING DEVICE", "-",
+                                            "READING DEVICE", "-"}));
+  EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+    return line.find("[WRITE] VERIFIED") != std::string::npos;
+  }));
 }
 
 // The write of a ready image (the command line's) sends nothing that cannot be the model's own.
@@ -333,6 +344,169 @@ TEST_F(UsbDeviceFlowsTest, WriteWithoutFinalAcknowledgementKeepsTheEdits) {
   EXPECT_EQ(programmer.written.size(), 2u);
   EXPECT_TRUE(loads.empty());
   EXPECT_EQ(*model, edited);
+}
+
+// A device that acknowledges a write but holds something else: WRITE and PSW end in an error
+// naming the field, nothing is loaded and the edits stay; a read-back that fails is no success
+// either. Verification switched off (dsptool --no-verify) does not read back at all.
+TEST_F(UsbDeviceFlowsTest, WriteIsDoneOnlyWhenTheDeviceReadsBackWhatWasSent) {
+  const cfg_version& v = version();
+  const std::size_t filter = static_cast<std::size_t>(v.css.outputFreq.at(0) + 3 * v.css.nbytes);
+  const std::size_t password = static_cast<std::size_t>(v.pswUser.at(0));
+  const std::size_t serial = static_cast<std::size_t>(v.serialNbr.at(0));
+  const struct {
+    const char* name;
+    std::optional<std::size_t> corrupt;
+    bool readBackFails;
+    bool verify;
+    UsbFlowOutcome outcome;
+    std::string toast;
+    std::size_t reads;
+  } cases[] = {
+      {"a filter byte differs", filter, false, true, UsbFlowOutcome::VerifyFailed,
+       "WRITE NOT VERIFIED: the device holds other values in css.outputFreq (record 3, offset " +
+           std::to_string(filter) + ")",
+       2},
+      {"the user password differs", password, false, true, UsbFlowOutcome::VerifyFailed,
+       "WRITE NOT VERIFIED: the device holds other values in pswUser (offset " +
+           std::to_string(password) + ")",
+       2},
+      {"the device keeps its own serial", serial, false, true, UsbFlowOutcome::Finished,
+       "OP FINISHED", 2},
+      {"the read-back fails", std::nullopt, true, true, UsbFlowOutcome::VerifyFailed,
+       "WRITE NOT VERIFIED: the device could not be read back", 2},
+      {"not verified", filter, false, false, UsbFlowOutcome::Finished, "OP FINISHED", 1},
+  };
+  model->outputs.at(0).att.value = 7;
+  const OrvDeviceDsp edited = *model;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const int flow : {1, 2}) {  // WRITE, PSW
+      programmer.memory = imageWithPasswords(0, 0);
+      programmer.written.clear();
+      programmer.commands.clear();
+      programmer.corruptOnWrite = c.corrupt;
+      programmer.readBackFails = c.readBackFails;
+      flows->setVerifyWrites(c.verify);
+      results.clear();
+      toasts.clear();
+      loads.clear();
+      logLines.clear();
+      padAnswers = {321, 321};  // the new password, twice
+      ASSERT_TRUE(flow == 1 ? flows->_FAB_write_usb(target())
+                            : flows->_FAB_change_psw_usb(target()));
+      EXPECT_EQ(finish().outcome, c.outcome);
+      EXPECT_EQ(toasts, (std::vector<UsbFlowToast>{{c.outcome == UsbFlowOutcome::Finished, c.toast}}));
+      EXPECT_EQ(std::count(programmer.commands.begin(), programmer.commands.end(),
+                           std::string("USB_CMD_READCFG")),
+                static_cast<long>(c.reads));
+      EXPECT_EQ(loads.size(), c.outcome == UsbFlowOutcome::Finished ? 1u : 0u);
+      const bool verifiedLine =
+          std::any_of(logLines.begin(), logLines.end(),
+                      [](const std::string& line) { return line.find("] VERIFIED") != std::string::npos; });
+      EXPECT_EQ(verifiedLine, c.verify && c.outcome == UsbFlowOutcome::Finished);
+      for (const std::string& line : logLines) EXPECT_EQ(line.find("321"), std::string::npos) << line;
+    }
+    EXPECT_EQ(*model, edited);
+  }
+}
+
+// A journal that cannot keep anything (a full disk, a locked file): it says so, never throws,
+// and the flows must go on as if it were not there.
+class RefusingJournal final : public Journal {
+ public:
+  bool record(const JournalEntry&) override {
+    ++refused;
+    return false;
+  }
+  bool amend(const JournalAmendment&) override { return false; }
+  std::vector<JournalEntry> list() const override { return {}; }
+  std::optional<JournalEntry> find(const std::string&) const override { return std::nullopt; }
+  int refused = 0;
+};
+
+// What the flows record: a READ with the image read, a WRITE with the image read back, a failed
+// write with its reason, a password change; nothing for a refused password. The device's
+// identity (serial, releases) comes from the device.
+TEST_F(UsbDeviceFlowsTest, FlowsRecordWhatTheyDidInTheInjectedJournal) {
+  const cfg_version& v = version();
+  const std::size_t filter = static_cast<std::size_t>(v.css.outputFreq.at(0));
+  const struct {
+    const char* name;
+    int flow;  // 0 READ, 1 WRITE, 2 PSW
+    std::optional<std::size_t> corrupt;
+    std::vector<std::int64_t> pad;
+    std::optional<JournalKind> kind;
+    std::string detail;
+  } cases[] = {
+      {"read", 0, std::nullopt, {412}, JournalKind::Read, ""},
+      {"write", 1, std::nullopt, {412}, JournalKind::Write, ""},
+      {"write not verified", 1, filter, {412}, JournalKind::WriteFailed,
+       "the device reads back otherwise in css.outputFreq (record 0, offset " +
+           std::to_string(filter) + ")"},
+      {"password change", 2, std::nullopt, {412, 77, 77}, JournalKind::PasswordChanged, ""},
+      {"wrong password", 1, std::nullopt, {411}, std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto journal = std::make_shared<MemoryJournal>();
+    flows->setJournal(std::make_shared<JournalRecorder>(
+        journal, JournalAuthoring{"1.2.3", "alice", [] { return std::int64_t{1700000000000}; }}));
+    OrvDeviceDsp held = *model;
+    held.info.psw_usr = 412;
+    held.info.serial = 5150;
+    held.info.hw = 2;
+    held.info.fw = 31;
+    programmer.memory = held.encodeImage(v, plans->getPlan(0));
+    programmer.corruptOnWrite = c.corrupt;
+    results.clear();
+    padAnswers = c.pad;
+    ASSERT_TRUE(c.flow == 0   ? flows->_FAB_read_usb(target())
+                : c.flow == 1 ? flows->_FAB_write_usb(target())
+                              : flows->_FAB_change_psw_usb(target()));
+    finish();
+
+    if (!c.kind) {
+      EXPECT_TRUE(journal->entries().empty());
+      continue;
+    }
+    ASSERT_EQ(journal->entries().size(), 1u);
+    const JournalEntry& entry = journal->entries().front();
+    EXPECT_EQ(entry.kind, *c.kind);
+    EXPECT_EQ(entry.modelId, kModel);
+    EXPECT_EQ(entry.deviceName, model->name);
+    EXPECT_EQ(entry.layout, v.name);
+    EXPECT_EQ(entry.serial, 5150);
+    EXPECT_EQ(entry.hw, 2);
+    EXPECT_EQ(entry.fw, 31);
+    EXPECT_EQ(entry.author, "alice");
+    EXPECT_EQ(entry.programVersion, "1.2.3");
+    EXPECT_EQ(entry.time, 1700000000000);
+    EXPECT_EQ(entry.detail, c.detail);
+    EXPECT_EQ(entry.id.size(), 36u);
+    // The image as the device holds it (the sent one, for a write that did not verify), of the
+    // layout's length whatever the transfer padded it to.
+    ASSERT_EQ(entry.image.size(), static_cast<std::size_t>(v.end) + 1);
+    const std::vector<std::uint8_t> head(programmer.memory.begin(),
+                                         programmer.memory.begin() + static_cast<std::ptrdiff_t>(entry.image.size()));
+    if (c.corrupt) {
+      EXPECT_EQ(entry.image, programmer.written.back());
+    } else {
+      EXPECT_EQ(entry.image, head);
+    }
+  }
+
+  // A journal that keeps nothing changes nothing of the flow.
+  auto refusing = std::make_shared<RefusingJournal>();
+  flows->setJournal(std::make_shared<JournalRecorder>(refusing, JournalAuthoring{}));
+  programmer.corruptOnWrite.reset();
+  results.clear();
+  toasts.clear();
+  padAnswers = {412};
+  ASSERT_TRUE(flows->_FAB_write_usb(target()));
+  EXPECT_EQ(finish().outcome, UsbFlowOutcome::Finished);
+  EXPECT_EQ(toasts, std::vector<UsbFlowToast>{kFinished});
+  EXPECT_EQ(refusing->refused, 1);
 }
 
 TEST_F(UsbDeviceFlowsTest, PasswordChangeStoresTheNewPasswordLowByteFirst) {

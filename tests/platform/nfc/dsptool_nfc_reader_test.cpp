@@ -42,6 +42,8 @@ class DsptoolNfcReaderTest : public testing::Test {
             testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
+    // The tool records in a journal of the test's own, not in the user's.
+    ::setenv("IXA_JOURNAL", (dir_ / "journal.sqlite").c_str(), 1);
   }
   void TearDown() override {
     card_.reset();
@@ -122,9 +124,42 @@ TEST_F(DsptoolNfcReaderTest, WriteIsTakenInAndAcknowledged) {
   const ToolRun run = dsptool("nfc write 48 '" + file("new.bin") + "' --wait 10");
 
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("577 bytes written to device 48, acknowledged"), std::string::npos)
+  EXPECT_NE(run.out.find("577 bytes written to device 48, acknowledged\nVERIFIED\n"),
+            std::string::npos)
       << run.out;
   EXPECT_EQ(card_->takenImage(), image);
+}
+
+// The device takes the image in but keeps one byte otherwise: the read-back names the field;
+// --no-verify does not read back.
+TEST_F(DsptoolNfcReaderTest, WriteThatReadsBackOtherwiseFailsNamingTheField) {
+  const Bytes image = AmplifierTag(0, 0, 0x5C).image;
+  writeFile("new.bin", image);
+  const std::size_t filter = 104 + 3 * 16;  // css.inputFreq of record 3 in versione5
+  for (const bool verify : {true, false}) {
+    SCOPED_TRACE(verify ? "verified" : "--no-verify");
+    VirtualCardOptions options = AmplifierTag().card();
+    options.corruptOnWrite = static_cast<int>(filter);
+    insert(options);
+
+    const ToolRun run =
+        dsptool("nfc write 48 '" + file("new.bin") + "' --wait 10" + (verify ? "" : " --no-verify"));
+
+    Bytes kept = image;
+    kept[filter] ^= 0xFF;
+    EXPECT_EQ(card_->takenImage(), kept);
+    if (verify) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_NE(run.err.find("dsptool: the device reads back otherwise in css.inputFreq (record 3, "
+                             "offset 152)\n"),
+                std::string::npos)
+          << run.err;
+    } else {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(run.out.find("not verified (--no-verify)\n"), std::string::npos) << run.out;
+    }
+    card_.reset();
+  }
 }
 
 TEST_F(DsptoolNfcReaderTest, WriteToAProtectedDeviceNeedsOneOfItsPasswords) {

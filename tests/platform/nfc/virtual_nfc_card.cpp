@@ -6,12 +6,13 @@
 //
 //   virtual_nfc_card --port N --memory FILE [--device-id N --customer N --image FILE
 //                    --user-password-offset N --state-dir DIR] [--vanish-after-writes N]
-//                    [--fail-page N --fail-sw HHHH]
+//                    [--fail-page N --fail-sw HHHH] [--corrupt-on-write N]
 //
 // --memory: the initial user memory (from page 4). --image: the device's configuration image;
 // --state-dir receives image.bin whenever the device takes an image or a password in.
 // --vanish-after-writes: the card leaves the reader after that many page writes.
 // --fail-page/--fail-sw: commands touching that page answer that status word.
+// --corrupt-on-write: the device keeps byte N of every image it takes in inverted.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -74,6 +75,7 @@ struct Options {
   std::optional<int> vanishAfterWrites;
   std::optional<std::size_t> failPage;
   std::uint16_t failSw = 0;
+  std::optional<std::size_t> corruptOnWrite;
 };
 
 class Card {
@@ -163,6 +165,7 @@ class Card {
     Bytes answer(request.begin(), request.begin() + 16);
     if (request[3] == 101 && request[1] == *o_.deviceId && total == 16 + o_.image.size() + 2) {
       o_.image.assign(request.begin() + 16, request.begin() + 16 + o_.image.size());
+      if (o_.corruptOnWrite) o_.image.at(*o_.corruptOnWrite) ^= 0xFF;
       saveState();
     } else if (request[3] == 105 && request[1] == 252 && total >= 20) {
       o_.image.at(o_.userPasswordOffset) = request[16];
@@ -247,6 +250,7 @@ Options parse(int argc, char** argv) {
   if (values.count("--vanish-after-writes")) {
     o.vanishAfterWrites = static_cast<int>(number("--vanish-after-writes"));
   }
+  if (values.count("--corrupt-on-write")) o.corruptOnWrite = number("--corrupt-on-write");
   if (values.count("--fail-page")) {
     o.failPage = number("--fail-page");
     o.failSw = static_cast<std::uint16_t>(std::stoul(values.at("--fail-sw"), nullptr, 16));

@@ -218,6 +218,9 @@ std::vector<std::string> VirtualCard::arguments(const VirtualCardOptions& option
   if (options.vanishAfterWrites >= 0) {
     args.insert(args.end(), {"--vanish-after-writes", std::to_string(options.vanishAfterWrites)});
   }
+  if (options.corruptOnWrite >= 0) {
+    args.insert(args.end(), {"--corrupt-on-write", std::to_string(options.corruptOnWrite)});
+  }
   if (options.failPage >= 0) {
     args.insert(args.end(), {"--fail-page", std::to_string(options.failPage), "--fail-sw",
                              options.failStatusWord});

@@ -66,6 +66,7 @@ struct VirtualCardOptions {
   int vanishAfterWrites = -1;
   int failPage = -1;
   std::string failStatusWord;
+  int corruptOnWrite = -1;  // the device keeps this byte of a written image inverted
 };
 
 class VirtualCard {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ class DsptoolUsbSimTest : public testing::Test {
           ("dsptool_usb_" + std::to_string(::getpid()) + "_" +
            testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
+    // The tool records in a journal of the test's own, not in the user's.
+    ::setenv("IXA_JOURNAL", (dir / "journal.sqlite").c_str(), 1);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
@@ -198,6 +201,44 @@ TEST_F(DsptoolUsbSimTest, WriteExitsZeroOnlyWhenTheFinalAckArrives) {
           std::string::npos)
           << run.err;
     }
+  }
+}
+
+// usb write reads the device back: a match ends in VERIFIED, a byte the programmer keeps otherwise
+// fails naming its field; --no-verify leaves the read-back out.
+TEST_F(DsptoolUsbSimTest, WriteIsReadBackUnlessNoVerifyIsGiven) {
+  const std::vector<std::uint8_t> image = configuration(0, 0);
+  const auto file = dir / "image.bin";
+  writeFile(file, image);
+  const std::size_t filter = 104 + 3 * 16;  // css.inputFreq of record 3 in the 577-byte layout
+  const struct {
+    const char* name;
+    std::optional<std::size_t> corrupt;
+    const char* options;
+    int status;
+    std::string out;
+    std::string err;
+    std::size_t packets;  // read (11), write (11), read back (11)
+  } cases[] = {
+      {"kept", std::nullopt, "", 0, "577 bytes written to programmer 0x113A\nVERIFIED\n", "", 33},
+      {"kept otherwise", filter, "", 1, "",
+       "dsptool: the device reads back otherwise in css.inputFreq (record 3, offset 152) "
+       "(programmer 0x113A)\n",
+       33},
+      {"not verified", filter, " --no-verify", 0,
+       "577 bytes written to programmer 0x113A\nnot verified (--no-verify)\n", "", 22},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedProgrammer programmer({.productId = kPid, .corruptOnWrite = c.corrupt});
+    programmer.setMemory(configuration(0, 0));
+
+    const ToolRun run = dsptool("usb write 4410 '" + file.string() + "'" + c.options);
+
+    EXPECT_EQ(run.status, c.status) << run.err;
+    if (!c.out.empty()) EXPECT_NE(run.out.find(c.out), std::string::npos) << run.out;
+    if (!c.err.empty()) EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    EXPECT_EQ(programmer.received().size(), c.packets);
   }
 }
 
