@@ -6,6 +6,7 @@
 #include "codec/image_access.h"
 #include "codec/layout_key.h"
 #include "codec/layout_kind.h"
+#include "codec/layout_records.h"
 #include "models/orv_device_dsp.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
@@ -59,6 +60,9 @@ class Decoder {
         table_(std::move(table)) {}
 
   void run() {
+    // Before any value is set: a model whose records do not pair with the layout's is refused
+    // whole rather than half read.
+    requireRecordPairing(device_, version_);
     identity();
     barcode();
     inputArray();
@@ -124,12 +128,6 @@ class Decoder {
   void inputArray() {
     const _cfg_inputs& layout = version_.inputs;
     for (std::int64_t k = 0; k < layout.nelements; ++k) {
-      if (k >= static_cast<std::int64_t>(device_.inputs.size())) {
-        throw CodecError("inputs", k, std::nullopt,
-                         "the layout has " + str(layout.nelements) +
-                             " input records, the model only " +
-                             str(static_cast<std::int64_t>(device_.inputs.size())) + " inputs");
-      }
       Input& input = device_.inputs[static_cast<std::size_t>(k)];
       if (!input.support) continue;
       const std::int64_t c = recordOffset("inputs", 0, k, layout.nbytes);
@@ -178,12 +176,6 @@ class Decoder {
   void outputArray() {
     const _cfg_output& layout = version_.output;
     for (std::int64_t k = 0; k < layout.nelements; ++k) {
-      if (k >= static_cast<std::int64_t>(device_.outputs.size())) {
-        throw CodecError("output", k, std::nullopt,
-                         "the layout has " + str(layout.nelements) +
-                             " output records, the model only " +
-                             str(static_cast<std::int64_t>(device_.outputs.size())) + " outputs");
-      }
       Output& output = device_.outputs[static_cast<std::size_t>(k)];
       const std::int64_t c = recordOffset("output", 0, k, layout.nbytes);
       output.att.value = in_.byte("output.interstage",
@@ -232,14 +224,6 @@ class Decoder {
   void slotArray() {
     const _cfg_css& layout = version_.css;
     for (std::int64_t k = 0; k < layout.nelements; ++k) {
-      // Checked before the record is read, so that a layout with more records than the model
-      // has slots fails at once instead of walking records nobody can hold.
-      if (k >= static_cast<std::int64_t>(device_.slots.size())) {
-        throw CodecError("css", k, std::nullopt,
-                         "the layout has " + str(layout.nelements) +
-                             " slot records, the model only " +
-                             str(static_cast<std::int64_t>(device_.slots.size())) + " slots");
-      }
       const std::int64_t c = recordOffset("css", 0, k, layout.nbytes);
       const std::int64_t n =
           in_.byte("css.inputNbr", movedOffset("css.inputNbr", layout.inputNbr, c, k), k);

@@ -4,8 +4,10 @@
 
 #include "codec/codec_error.h"
 #include "codec/image_access.h"
+#include "codec/image_marker.h"
 #include "codec/layout_key.h"
 #include "codec/layout_kind.h"
+#include "codec/layout_records.h"
 #include "models/orv_device_dsp.h"
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
@@ -15,7 +17,6 @@ namespace ixa {
 namespace {
 
 constexpr std::string_view kTag = "orv_device_dsp";
-constexpr std::int64_t kMarker = 121;  // 0x79 at `start` and at `end`
 constexpr std::int64_t kAgcFast = 20;
 constexpr std::int64_t kAgcNormal = 29;
 
@@ -69,6 +70,9 @@ class Encoder {
       : device_(device), version_(version), plan_(plan), kind_(kind), out_(version.end) {}
 
   std::vector<std::int64_t> run() && {
+    // Input records without their input are logged one by one and the image made; any other
+    // record without its partner, or a model record beyond the layout's, makes no image.
+    requireRecordPairing(device_, version_, true);
     core();
     barcode();
     inputArray();
@@ -76,16 +80,22 @@ class Encoder {
     outputArray();
     extras();
     slotArray();
-    out_.byte("end", version_.end, kMarker);
+    out_.byte("end", version_.end, kImageMarker);
     return std::move(out_).take();
   }
 
  private:
+  // The name of each part of the image is logged at error level, and that is no mistake to
+  // mend: the red line is the marker a reader (and every log the field sends back) looks for
+  // between the part's diagnostics.
+  static void section(std::string_view name) { logError(name, kTag); }
+
   void core() {
-    logError("CORE", kTag);
+    section("CORE");
     const Info& info = device_.info;
-    out_.byte("start", version_.start, kMarker);
+    out_.byte("start", version_.start, kImageMarker);
     if (!version_.model || *version_.model < 0 || *version_.model >= out_.size()) {
+      // "preset" (for "present") is the log's own wording, as in the barcode lines below.
       logWarning("model not preset", kTag);
     } else {
       // The model number byte is the low byte of deviceId by design: no warning for it.
@@ -152,7 +162,7 @@ class Encoder {
   }
 
   void inputArray() {
-    logError("INPUTS", kTag);
+    section("INPUTS");
     const _cfg_inputs& layout = version_.inputs;
     for (std::int64_t i = 0; i < layout.nelements; ++i) {
       const bool inModel = i < static_cast<std::int64_t>(device_.inputs.size());
@@ -209,15 +219,9 @@ class Encoder {
   }
 
   void outputArray() {
-    logError("OUTPUT", kTag);
+    section("OUTPUT");
     const _cfg_output& layout = version_.output;
     for (std::int64_t i = 0; i < layout.nelements; ++i) {
-      if (i >= static_cast<std::int64_t>(device_.outputs.size())) {
-        throw CodecError("output", i, std::nullopt,
-                         "the layout has " + str(layout.nelements) +
-                             " output records, the model only " +
-                             str(static_cast<std::int64_t>(device_.outputs.size())) + " outputs");
-      }
       const Output& output = device_.outputs[static_cast<std::size_t>(i)];
       const std::int64_t base = recordOffset("output", 0, i, layout.nbytes);
       out_.byte("output.interstage", movedOffset("output.interstage", layout.interstage, base, i),
@@ -243,7 +247,7 @@ class Encoder {
   }
 
   void extras() {
-    logError("EXTRAS", kTag);
+    section("EXTRAS");
     const Extras& extras = device_.extras;
     out_.byte("monitor", version_.monitor, extras.monitor.value ? 1 : 0);
     out_.byte("agcspeed", version_.agcspeed, extras.fastagc.value ? kAgcFast : kAgcNormal);
@@ -277,15 +281,9 @@ class Encoder {
   }
 
   void slotArray() {
-    logError("CSS", kTag);
+    section("CSS");
     const _cfg_css& layout = version_.css;
     for (std::int64_t i = 0; i < layout.nelements; ++i) {
-      if (i >= static_cast<std::int64_t>(device_.slots.size())) {
-        throw CodecError("css", i, std::nullopt,
-                         "the layout has " + str(layout.nelements) +
-                             " slot records, the model only " +
-                             str(static_cast<std::int64_t>(device_.slots.size())) + " slots");
-      }
       const Slot& slot = device_.slots[static_cast<std::size_t>(i)];
       const std::int64_t idx = recordOffset("css", 0, i, layout.nbytes);
       if (layout.enabled < version_.end) {

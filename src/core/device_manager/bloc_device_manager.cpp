@@ -6,6 +6,7 @@
 
 #include "codec/codec_error.h"
 #include "codec/image_check.h"
+#include "codec/layout_records.h"
 #include "i18n/strings.h"
 #include "nfc_management/nfc_memory_map.h"
 #include "services/configuration_loader.h"
@@ -147,19 +148,26 @@ DeviceManagerBloc::Assets DeviceManagerBloc::assets() {
   return *assets_;
 }
 
-DescriptionLoad DeviceManagerBloc::loadDescription(std::int64_t number) {
+DescriptionLoad DeviceManagerBloc::loadDescription(std::int64_t number,
+                                                   const CFG_versions& versions) {
   if (const auto read = descriptions_.find(number); read != descriptions_.end())
     return {std::make_shared<OrvDeviceDsp>(read->second), {}};
   DescriptionLoad load = OrvDevice::loadFromJsonAsset(
       descriptionPath(number), services_.flavor ? *services_.flavor : FlavorDefaults());
-  if (load.device) descriptions_.emplace(number, *load.device);
+  if (!load.device) return load;
+  // A description the codec would read only in part is no model to show or to write.
+  if (auto problem = descriptionRecordProblem(*load.device, versionOf(versions, *load.device))) {
+    logError(*problem, kTag);
+    return {nullptr, *problem};
+  }
+  descriptions_.emplace(number, *load.device);
   return load;
 }
 
 void DeviceManagerBloc::onLoadDevice(const LoadDevice& event, const Assets& assets,
                                      EventScope scope) {
   scope.emit(DeviceManagerStateLoading{});
-  const DescriptionLoad load = loadDescription(descriptionNumber(event));
+  const DescriptionLoad load = loadDescription(descriptionNumber(event), *assets.versions);
   const std::shared_ptr<OrvDeviceDsp>& device = load.device;
   if (!device) {
     scope.emit(DeviceManagerStateError{-1, load.error});
@@ -202,7 +210,7 @@ void DeviceManagerBloc::onLoadDevice(const LoadDevice& event, const Assets& asse
 void DeviceManagerBloc::onLoadDeviceUSB(const LoadDeviceUSB& event, const Assets& assets,
                                         EventScope scope) {
   scope.emit(DeviceManagerStateLoading{});
-  const DescriptionLoad load = loadDescription(event.deviceId);
+  const DescriptionLoad load = loadDescription(event.deviceId, *assets.versions);
   const std::shared_ptr<OrvDeviceDsp>& device = load.device;
   if (!device) {
     scope.emit(DeviceManagerStateError{-1, load.error});

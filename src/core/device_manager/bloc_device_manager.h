@@ -100,8 +100,9 @@ class DeviceManagerBloc final : public ClosableBloc<DeviceManagerState, DeviceMa
   // while the program runs; a read that fails is tried again at the next event).
   Assets assets();
   // A model of description `number` ("assets/configs/devs/" + number + ".json") of its own, or
-  // why not; each description is read once.
-  DescriptionLoad loadDescription(std::int64_t number);
+  // why not; each description is read once. A description whose records do not pair with its
+  // layout's in `versions` is refused, naming it and both counts.
+  DescriptionLoad loadDescription(std::int64_t number, const CFG_versions& versions);
   // The LoadDeviceFileConfig buffer for the file at `path`, or nothing (reported) when the one
   // loader refuses it for the model `limits` describes: unreadable, shorter than the layout's
   // image, without its end marker, or of another model.

@@ -7,6 +7,7 @@
 
 #include "editor/dab_flags.h"
 #include "editor/dsp_widgets_texts.h"
+#include "editor/panel_row.h"
 #include "editor/slot_detail_editor.h"
 #include "editor/slot_texts.h"
 #include "i18n/strings.h"
@@ -37,14 +38,8 @@ struct Side {
   }
 };
 
-// "AMPLI: " -> "AMPLI": a panel label as the middle of a subject.
-std::string bare(std::string label) {
-  while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
-  return label;
-}
-
 std::string subjectOf(const std::string& owner, const std::string& label) {
-  return owner + " " + bare(label);
+  return owner + " " + bareLabel(label);
 }
 
 class Collector {

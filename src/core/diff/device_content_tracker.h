@@ -51,8 +51,6 @@ class DeviceContentTracker {
   // `image` is what the device now holds: it was just read from it, or the device acknowledged
   // its write.
   void remember(std::span<const std::uint8_t> image);
-  // The device is no longer known (another device, the screen closed).
-  void forget() { image_.reset(); }
   bool known() const { return image_.has_value(); }
   // The image last read from or written to the device, if any.
   const std::optional<std::vector<std::uint8_t>>& content() const { return image_; }

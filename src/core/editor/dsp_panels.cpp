@@ -7,6 +7,7 @@
 #include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
 #include "utils/channel_plans.h"
+#include "utils/layout_kind.h"
 
 namespace ixa {
 namespace {
@@ -160,7 +161,7 @@ SlotPanelContent slotPanel(const Slot& slot, const OrvDeviceDsp& device, const P
   panel.title = slotChannelsLine(slot, table);
   panel.frequencies = slotFrequenciesLine(slot, plan, table);
 
-  if (device.cfgversion == "versione5") {
+  if (layoutKindNamed(device.cfgversion) == LayoutKind::V5) {
     std::string adj = kUnknownText;
     if (slot.flags) {
       try {

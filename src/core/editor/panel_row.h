@@ -25,6 +25,13 @@ struct PanelRow {
   bool operator==(const PanelRow&) const = default;
 };
 
+// A row's label without the separator the panel draws after it: "DC:" -> "DC", "AMPLI: " ->
+// "AMPLI" (a column header of the report, the middle of a difference's subject).
+inline std::string bareLabel(std::string label) {
+  while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
+  return label;
+}
+
 // A summary panel: its title on the left, optional small lines under the title, rows on the
 // right in display order.
 struct PanelContent {

@@ -180,90 +180,105 @@ std::vector<std::size_t> focusOrder(const FilterMap& map) {
   return order;
 }
 
-FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
-  FilterMap map;
-  std::vector<LookUpTableElement> table;
-  if (plan != nullptr) {
-    try {
-      table = plan->buildLookUpTable();
-    } catch (const std::out_of_range&) {
-      table.clear();
-    }
-  }
-  if (plan == nullptr || table.empty()) {
-    map.message = t().noplan();
-    return map;
-  }
-  buildAxis(map, *plan, table);
-  const std::size_t lastColumn = map.columns.size() - 1;
-  const auto column = [lastColumn](std::int64_t index) {
-    return static_cast<std::size_t>(
-        std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(lastColumn)));
-  };
+namespace {
 
-  // Lanes: the inputs that can hold filters, then other inputs still feeding a filter.
-  std::map<std::int64_t, std::size_t> laneOfInput;
-  for (const Input& input : device.inputs) {
-    if (!input.support || input.type == InputType::BAND) continue;
-    FilterMapLane lane;
-    lane.kind = FilterMapLane::Kind::Input;
-    lane.name = input.name;
-    lane.inputId = input.id;
-    lane.colour = static_cast<int>(map.lanes.size());
-    if (input.lte.support) {
-      const std::string choice = lteChoice(device, input);
+// buildFilterMap's steps over one model and one plan: the axis, the lanes, the bars, the clashes.
+class MapBuilder {
+ public:
+  MapBuilder(const OrvDeviceDsp& device, const Plan& plan, std::vector<LookUpTableElement> table)
+      : device_(device),
+        plan_(plan),
+        table_(std::move(table)),
+        inputBarOf_(device.slots.size()),
+        outputBarOf_(device.slots.size()) {}
+
+  FilterMap build() && {
+    buildAxis(map_, plan_, table_);
+    lastColumn_ = map_.columns.size() - 1;
+    addInputLanes();
+    addOtherLanes();
+    const OverlapResult overlaps = checkOverlaps(device_, plan_);
+    for (std::size_t s = 0; s < device_.slots.size(); ++s) {
+      if (device_.slots[s].enable) addBars(s, overlaps);
+    }
+    addClashes();
+    if (map_.bars.empty()) map_.message = t().nofilter();
+    return std::move(map_);
+  }
+
+ private:
+  std::size_t column(std::int64_t index) const {
+    return static_cast<std::size_t>(
+        std::clamp<std::int64_t>(index, 0, static_cast<std::int64_t>(lastColumn_)));
+  }
+
+  static std::int64_t widthOf(const Slot& slot) {
+    return std::max<std::int64_t>(slot.bandIndex, 0);
+  }
+
+  void addLane(FilterMapLane lane) {
+    if (lane.kind != FilterMapLane::Kind::Output)
+      laneOfInput_.emplace(lane.inputId, map_.lanes.size());
+    map_.lanes.push_back(std::move(lane));
+  }
+
+  // A lane per input that can hold filters, with the channels its LTE choice blocks.
+  void addInputLanes() {
+    for (const Input& input : device_.inputs) {
+      if (!input.support || input.type == InputType::BAND) continue;
+      FilterMapLane lane;
+      lane.kind = FilterMapLane::Kind::Input;
+      lane.name = input.name;
+      lane.inputId = input.id;
+      lane.colour = static_cast<int>(map_.lanes.size());
+      const std::string choice = input.lte.support ? lteChoice(device_, input) : std::string();
       if (choice == "4G" || choice == "5G") {
-        const std::int64_t limit = plan->getLteIndex(choice);
-        if (limit < plan->uhf.upper && limit + 1 <= static_cast<std::int64_t>(lastColumn)) {
+        const std::int64_t limit = plan_.getLteIndex(choice);
+        if (limit < plan_.uhf.upper && limit + 1 <= static_cast<std::int64_t>(lastColumn_)) {
           lane.lteFirst = column(limit + 1);
-          lane.lteLast = column(plan->uhf.upper);
+          lane.lteLast = column(plan_.uhf.upper);
           lane.lteText = "LTE " + choice;
         }
       }
+      addLane(std::move(lane));
     }
-    laneOfInput.emplace(input.id, map.lanes.size());
-    map.lanes.push_back(std::move(lane));
   }
-  std::vector<std::int64_t> others;
-  bool converting = false;
-  for (const Slot& slot : device.slots) {
-    if (!slot.enable) continue;
-    if (!laneOfInput.count(slot.inNum) &&
-        std::find(others.begin(), others.end(), slot.inNum) == others.end())
-      others.push_back(slot.inNum);
-    converting = converting || slot.outIndex != slot.inIndex;
-  }
-  std::sort(others.begin(), others.end());
-  for (const std::int64_t inNum : others) {
-    FilterMapLane lane;
-    lane.kind = FilterMapLane::Kind::OtherInput;
-    const bool known = inNum >= 0 && inNum < static_cast<std::int64_t>(device.inputs.size());
-    lane.name = known ? device.inputs[static_cast<std::size_t>(inNum)].name : kUnknownText;
-    lane.inputId = inNum;
-    lane.colour = static_cast<int>(map.lanes.size());
-    laneOfInput.emplace(inNum, map.lanes.size());
-    map.lanes.push_back(std::move(lane));
-  }
-  std::optional<std::size_t> outputLane;
-  if (converting) {
+
+  // A lane per other input still feeding a filter, then the output lane when a filter converts.
+  void addOtherLanes() {
+    std::vector<std::int64_t> others;
+    bool converting = false;
+    for (const Slot& slot : device_.slots) {
+      if (!slot.enable) continue;
+      if (!laneOfInput_.count(slot.inNum) &&
+          std::find(others.begin(), others.end(), slot.inNum) == others.end())
+        others.push_back(slot.inNum);
+      converting = converting || slot.outIndex != slot.inIndex;
+    }
+    std::sort(others.begin(), others.end());
+    for (const std::int64_t inNum : others) {
+      FilterMapLane lane;
+      lane.kind = FilterMapLane::Kind::OtherInput;
+      const bool known = inNum >= 0 && inNum < static_cast<std::int64_t>(device_.inputs.size());
+      lane.name = known ? device_.inputs[static_cast<std::size_t>(inNum)].name : kUnknownText;
+      lane.inputId = inNum;
+      lane.colour = static_cast<int>(map_.lanes.size());
+      addLane(std::move(lane));
+    }
+    if (!converting) return;
     FilterMapLane lane;
     lane.kind = FilterMapLane::Kind::Output;
     lane.name = t().output();
-    outputLane = map.lanes.size();
-    map.lanes.push_back(std::move(lane));
+    outputLane_ = map_.lanes.size();
+    addLane(std::move(lane));
   }
 
-  // Bars.
-  const OverlapResult overlaps = checkOverlaps(device, *plan);
-  std::vector<std::optional<std::size_t>> outputBarOf(device.slots.size());
-  std::vector<std::optional<std::size_t>> inputBarOf(device.slots.size());
-  for (std::size_t s = 0; s < device.slots.size(); ++s) {
-    const Slot& slot = device.slots[s];
-    if (!slot.enable) continue;
-    const std::size_t laneIndex = laneOfInput.at(slot.inNum);
-    const FilterMapLane& lane = map.lanes[laneIndex];
-    const std::int64_t width = std::max<std::int64_t>(slot.bandIndex, 0);
-    const SlotPanelContent panel = slotPanel(slot, device, *plan, table);
+  // The bar of slot `s` on its input's lane and, when it converts, its bar on the output lane.
+  void addBars(std::size_t s, const OverlapResult& overlaps) {
+    const Slot& slot = device_.slots[s];
+    const std::size_t laneIndex = laneOfInput_.at(slot.inNum);
+    const FilterMapLane& lane = map_.lanes[laneIndex];
+    const std::int64_t width = widthOf(slot);
 
     FilterMapBar bar;
     bar.slotId = slot.id;
@@ -271,12 +286,44 @@ FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
     bar.firstColumn = column(slot.inIndex);
     bar.lastColumn = column(slot.inIndex + width);
     bar.colour = lane.colour;
-    bar.dabFunction = isDabFunctionSlot(device, slot, *plan);
+    bar.dabFunction = isDabFunctionSlot(device_, slot, plan_);
     bar.overlap = overlaps.flagged[s] && !bar.dabFunction;
     bar.lteBlocked =
         lane.lteFirst && slot.inIndex + width >= static_cast<std::int64_t>(*lane.lteFirst);
+    const SlotPanelContent panel = slotPanel(slot, device_, plan_, table_);
     bar.number = panel.discText;
+    bar.tooltip = tooltipOf(bar, panel, lane, overlaps, s);
 
+    const std::string name = filterName(slot.id);
+    bar.accessibleName =
+        name + ", " + lane.name + ", " + channelsText(map_, bar.firstColumn, bar.lastColumn);
+    const bool converts = slot.outIndex != slot.inIndex && outputLane_;
+    const std::string outputText =
+        converts ? channelsText(map_, column(slot.outIndex), column(slot.outIndex + width)) : "";
+    if (converts) bar.accessibleName += ", " + t().output() + " " + outputText;
+    if (bar.overlap) bar.accessibleName += ", " + t().mapoverlap();
+    if (bar.lteBlocked) bar.accessibleName += ", " + t().mapltebl() + " " + lane.lteText;
+
+    inputBarOf_[s] = map_.bars.size();
+    map_.bars.push_back(bar);
+    if (!converts) return;
+    FilterMapBar out = bar;
+    out.output = true;
+    out.lane = *outputLane_;
+    out.firstColumn = column(slot.outIndex);
+    out.lastColumn = column(slot.outIndex + width);
+    out.lteBlocked = false;
+    out.accessibleName = name + ", " + t().output() + ", " + outputText;
+    if (out.overlap) out.accessibleName += ", " + t().mapoverlap();
+    out.pairedBar = map_.bars.size() - 1;
+    map_.bars.back().pairedBar = map_.bars.size();
+    outputBarOf_[s] = map_.bars.size();
+    map_.bars.push_back(std::move(out));
+  }
+
+  static std::string tooltipOf(const FilterMapBar& bar, const SlotPanelContent& panel,
+                               const FilterMapLane& lane, const OverlapResult& overlaps,
+                               std::size_t s) {
     std::string tip = panel.discText + " \u00b7 " + panel.inputBox + "\n" + panel.title;
     if (!panel.frequencies.empty()) tip += "\n" + panel.frequencies;
     tip += "\n" + panel.subtitle;
@@ -286,75 +333,78 @@ FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
       tip += "\n" + t().mapoverlap() + ": " + with;
     }
     if (bar.lteBlocked) tip += "\n" + t().mapltebl() + " " + lane.lteText;
-    bar.tooltip = std::move(tip);
-
-    const std::string name = filterName(slot.id);
-    bar.accessibleName =
-        name + ", " + lane.name + ", " + channelsText(map, bar.firstColumn, bar.lastColumn);
-    const bool converts = slot.outIndex != slot.inIndex && outputLane;
-    std::string outputText;
-    if (converts)
-      outputText = channelsText(map, column(slot.outIndex), column(slot.outIndex + width));
-    if (converts) bar.accessibleName += ", " + t().output() + " " + outputText;
-    if (bar.overlap) bar.accessibleName += ", " + t().mapoverlap();
-    if (bar.lteBlocked) bar.accessibleName += ", " + t().mapltebl() + " " + lane.lteText;
-
-    inputBarOf[s] = map.bars.size();
-    map.bars.push_back(bar);
-    if (converts) {
-      FilterMapBar out = bar;
-      out.output = true;
-      out.lane = *outputLane;
-      out.firstColumn = column(slot.outIndex);
-      out.lastColumn = column(slot.outIndex + width);
-      out.lteBlocked = false;
-      out.accessibleName = name + ", " + t().output() + ", " + outputText;
-      if (out.overlap) out.accessibleName += ", " + t().mapoverlap();
-      out.pairedBar = map.bars.size() - 1;
-      map.bars.back().pairedBar = map.bars.size();
-      outputBarOf[s] = map.bars.size();
-      map.bars.push_back(std::move(out));
-    }
+    return tip;
   }
 
   // Clashes: output channels passed by more than one filter. The DAB function's reserved slots
   // share the DAB block by design and do not clash with each other.
-  std::vector<std::vector<std::size_t>> passing(map.columns.size());
-  for (std::size_t s = 0; s < device.slots.size(); ++s) {
-    const Slot& slot = device.slots[s];
-    if (!slot.enable) continue;
-    const std::int64_t width = std::max<std::int64_t>(slot.bandIndex, 0);
-    const std::int64_t first = std::max<std::int64_t>(slot.outIndex, 0);
-    const std::int64_t last =
-        std::min<std::int64_t>(slot.outIndex + width, static_cast<std::int64_t>(lastColumn));
-    for (std::int64_t c = first; c <= last; ++c) passing[static_cast<std::size_t>(c)].push_back(s);
+  void addClashes() {
+    std::vector<std::vector<std::size_t>> passing(map_.columns.size());
+    for (std::size_t s = 0; s < device_.slots.size(); ++s) {
+      const Slot& slot = device_.slots[s];
+      if (!slot.enable) continue;
+      const std::int64_t first = std::max<std::int64_t>(slot.outIndex, 0);
+      const std::int64_t last = std::min<std::int64_t>(slot.outIndex + widthOf(slot),
+                                                       static_cast<std::int64_t>(lastColumn_));
+      for (std::int64_t c = first; c <= last; ++c)
+        passing[static_cast<std::size_t>(c)].push_back(s);
+    }
+    const auto dabFunction = [&](std::size_t s) { return map_.bars[*inputBarOf_[s]].dabFunction; };
+    for (std::size_t c = 0; c < passing.size(); ++c) {
+      std::vector<std::size_t> who = passing[c];
+      if (who.size() < 2 || std::all_of(who.begin(), who.end(), dabFunction)) continue;
+      addClash(c, std::move(who));
+    }
   }
-  for (std::size_t c = 0; c < passing.size(); ++c) {
-    std::vector<std::size_t> who = passing[c];
-    if (who.size() < 2) continue;
-    const auto dabFunction = [&](std::size_t s) { return map.bars[*inputBarOf[s]].dabFunction; };
-    if (std::count_if(who.begin(), who.end(), [&](std::size_t s) { return !dabFunction(s); }) == 0)
-      continue;
+
+  void addClash(std::size_t c, std::vector<std::size_t> who) {
     FilterMapClash clash;
     clash.column = c;
     std::sort(who.begin(), who.end(), [&](std::size_t a, std::size_t b) {
-      return device.slots[a].id < device.slots[b].id;
+      return device_.slots[a].id < device_.slots[b].id;
     });
     for (const std::size_t s : who) {
-      clash.slotIds.push_back(device.slots[s].id);
-      clash.bars.push_back(outputBarOf[s] ? *outputBarOf[s] : *inputBarOf[s]);
+      clash.slotIds.push_back(device_.slots[s].id);
+      clash.bars.push_back(outputBarOf_[s] ? *outputBarOf_[s] : *inputBarOf_[s]);
     }
-    clash.tooltip = t().mapchannel() + " " + map.columns[c].label + " " + t().mappassedby() + ": " +
-                    joinNames(clash.slotIds);
+    clash.tooltip = t().mapchannel() + " " + map_.columns[c].label + " " + t().mappassedby() +
+                    ": " + joinNames(clash.slotIds);
     for (const std::size_t b : clash.bars) {
-      map.bars[b].tooltip += "\n" + clash.tooltip;
-      if (map.bars[b].pairedBar) map.bars[*map.bars[b].pairedBar].tooltip += "\n" + clash.tooltip;
+      map_.bars[b].tooltip += "\n" + clash.tooltip;
+      if (map_.bars[b].pairedBar)
+        map_.bars[*map_.bars[b].pairedBar].tooltip += "\n" + clash.tooltip;
     }
-    map.clashes.push_back(std::move(clash));
+    map_.clashes.push_back(std::move(clash));
   }
 
-  if (map.bars.empty()) map.message = t().nofilter();
-  return map;
+  const OrvDeviceDsp& device_;
+  const Plan& plan_;
+  const std::vector<LookUpTableElement> table_;
+  FilterMap map_;
+  std::size_t lastColumn_ = 0;
+  std::map<std::int64_t, std::size_t> laneOfInput_;
+  std::optional<std::size_t> outputLane_;
+  std::vector<std::optional<std::size_t>> inputBarOf_;
+  std::vector<std::optional<std::size_t>> outputBarOf_;
+};
+
+}  // namespace
+
+FilterMap buildFilterMap(const OrvDeviceDsp& device, const Plan* plan) {
+  std::vector<LookUpTableElement> table;
+  if (plan != nullptr) {
+    try {
+      table = plan->buildLookUpTable();
+    } catch (const std::out_of_range&) {
+      table.clear();
+    }
+  }
+  if (plan == nullptr || table.empty()) {
+    FilterMap map;
+    map.message = t().noplan();
+    return map;
+  }
+  return MapBuilder(device, *plan, std::move(table)).build();
 }
 
 std::vector<FilterMapOutline> filterMapOutlines(const FilterMap& shown, const FilterMap& other) {

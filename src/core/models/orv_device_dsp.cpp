@@ -5,15 +5,12 @@
 #include "utils/cfg_versions.h"
 #include "utils/channel_plans.h"
 #include "utils/debug_console.h"
+#include "utils/layout_kind.h"
 
 namespace ixa {
 namespace {
 
 constexpr std::string_view kTag = "orv_device_dsp";
-
-bool isKnownLayout(const std::string& name) {
-  return name == "versione2" || name == "versione3" || name == "versione5";
-}
 
 std::uint8_t byteAt(std::span<const std::uint8_t> image, const std::vector<std::int64_t>& offsets,
                     std::size_t entry, const char* field) {
@@ -33,7 +30,7 @@ std::uint8_t byteAt(std::span<const std::uint8_t> image, const std::vector<std::
 std::int64_t readPassword(const cfg_version& version, std::span<const std::uint8_t> image,
                           const std::vector<std::int64_t>& offsets, const char* field) {
   if (image.empty()) return OrvDeviceDsp::kNoPassword;
-  if (!isKnownLayout(version.name)) {
+  if (layoutKindNamed(version.name) == LayoutKind::Unknown) {
     logError("<<< CFG Versione NON riconosciuta >>>", kTag);
     return OrvDeviceDsp::kNoPassword;
   }

@@ -12,6 +12,7 @@
 #include "i18n/text_args.h"
 #include "models/orv_device_dsp.h"
 #include "utils/channel_plans.h"
+#include "utils/layout_kind.h"
 
 namespace ixa {
 namespace {
@@ -60,7 +61,7 @@ class Planner {
       : device_(device), request_(request), plan_(plan), names_(plan), dab_(plan.dab.index) {
     width_ = std::max<std::int64_t>(1, static_cast<std::int64_t>(device.slotAvailableBands.size()));
     // A second-generation device on layout version 3 reads every slot back one channel wide.
-    if (device.cfgversion == "versione3" && device.newLib.support) width_ = 1;
+    if (layoutKindNamed(device.cfgversion) == LayoutKind::V3 && device.newLib.support) width_ = 1;
     for (std::size_t i = 0; i < device.slots.size(); ++i) {
       if (device.newLib.support && isReservedDabSlot(device, static_cast<std::int64_t>(i)))
         reserved_.push_back(i);

@@ -5,6 +5,7 @@
 
 #include "editor/device_dsp_manager_state.h"
 #include "editor/dsp_panels.h"
+#include "editor/panel_row.h"
 #include "i18n/strings.h"
 #include "models/orv_device_dsp.h"
 #include "utils/app_version.h"
@@ -12,12 +13,6 @@
 
 namespace ixa {
 namespace {
-
-// A panel row's label as a column header: "DC:" -> "DC", "Threshold: " -> "Threshold".
-std::string headerOf(std::string label) {
-  while (!label.empty() && (label.back() == ' ' || label.back() == ':')) label.pop_back();
-  return label;
-}
 
 std::string cellOf(const PanelRow& row) {
   switch (row.kind) {
@@ -48,7 +43,7 @@ ReportTable panelsTable(std::string title, std::string nameColumn,
         labels.push_back(row.label);
     }
   }
-  for (const std::string& label : labels) table.columns.push_back(headerOf(label));
+  for (const std::string& label : labels) table.columns.push_back(bareLabel(label));
   // The small lines under a panel's title (an output's "Plan EUROPE") close the row.
   const bool titleLines = std::any_of(panels.begin(), panels.end(),
                                       [](const PanelContent& p) { return !p.titleLines.empty(); });
@@ -75,7 +70,7 @@ ReportTable extrasTable(const PanelContent& panel) {
   table.columns = {"", ""};
   for (const PanelRow& row : panel.rows) {
     if (row.kind == PanelRow::Kind::Blank) continue;
-    table.rows.push_back({headerOf(row.label), cellOf(row)});
+    table.rows.push_back({bareLabel(row.label), cellOf(row)});
     table.flagged.push_back(false);
   }
   return table;
@@ -156,7 +151,7 @@ InstallationReport buildInstallationReport(const OrvDeviceDsp& device,
   header.push_back({text.report_device(), device.name});
   header.push_back({text.report_model(), std::to_string(device.deviceId)});
   for (const PanelRow& row : infoPanel(copy->info).rows) {
-    header.push_back({headerOf(row.label), row.text});
+    header.push_back({bareLabel(row.label), row.text});
   }
   addField(header, text.report_date(), stamp.dateTime);
   addField(header, text.report_program(), trimmedField(stamp.program + " " + stamp.version));

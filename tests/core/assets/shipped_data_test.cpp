@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/layout_records.h"
 #include "models/orv_device.h"
 #include "models/orv_device_dsp.h"
 #include "utils/asset_root.h"
@@ -296,9 +297,11 @@ void checkDescription(const OrvDeviceDsp& d, const CFG_versions& versions,
   ASSERT_NE(named, versions.versions.end()) << "unknown layout " << d.cfgversion;
   const cfg_version& v = *named;
 
-  EXPECT_GE(static_cast<std::int64_t>(d.inputs.size()), v.inputs.nelements);
-  EXPECT_GE(static_cast<std::int64_t>(d.outputs.size()), v.output.nelements);
-  EXPECT_GE(static_cast<std::int64_t>(d.slots.size()), v.css.nelements);
+  // Every record of the description has its record in the layout and the other way round: a
+  // record beyond the layout's would never be read from nor written to the device.
+  for (const RecordPairing& pairing : recordPairings(d, v)) {
+    EXPECT_TRUE(pairing.pairs()) << pairing.field << ": " << pairing.problem();
+  }
   for (std::size_t i = 0; i < d.inputs.size(); ++i)
     EXPECT_EQ(d.inputs[i].id, static_cast<std::int64_t>(i));
   for (std::size_t i = 0; i < d.outputs.size(); ++i)
@@ -404,6 +407,29 @@ TEST_F(ShippedData, EveryConfigurableCatalogueEntryHasAConsistentDescription) {
     }
   }
   EXPECT_EQ(layoutsUsed, (std::set<std::string>{"versione2", "versione3", "versione5"}));
+}
+
+// A model's id is its programmer's USB product id: the attach mark and the transfers look the
+// programmer up by the catalogue entry's id, so a USB model's description answers with that id.
+// The id's low byte is the model byte of the model's images (the encoder writes it, and a file
+// whose model byte is another's is refused as another model's), so no two models may share it.
+TEST_F(ShippedData, EveryModelIdIsItsProductIdWithAModelByteOfItsOwn) {
+  std::map<std::int64_t, std::set<std::int64_t>> idsByModelByte;
+  for (const CustomDefaults* flavour : {&IxaUsbDefaults(), &DummyDefaults()}) {
+    for (const auto& e : readCatalogue(flavour->assetDevicesList)) {
+      if (e.device.type == OrvDeviceType::Filter) continue;
+      SCOPED_TRACE(flavour->devicesFolder + "/" + std::to_string(e.device.deviceId));
+      const auto d = OrvDevice::getFromJsonAsset(
+          "assets/configs/devs/" + std::to_string(e.device.deviceId) + ".json", *flavour);
+      ASSERT_NE(d, nullptr);
+      if (e.device.type == OrvDeviceType::DSPUSB) EXPECT_EQ(d->deviceId, e.device.deviceId);
+      idsByModelByte[d->deviceId & 0xFF].insert(d->deviceId);
+    }
+  }
+  for (const auto& [modelByte, ids] : idsByModelByte) {
+    EXPECT_EQ(ids.size(), 1u) << "model byte " << modelByte << " is shared by " << ids.size()
+                              << " models";
+  }
 }
 
 // ---- pictures ----

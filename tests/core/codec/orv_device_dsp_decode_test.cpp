@@ -440,6 +440,18 @@ TEST(DecodeErrors, NameFieldRecordAndOffset) {
       {"fewer slots than records",
        [](cfg_version& v, OrvDeviceDsp&, Image&) { v.css.nelements = 3; },
        "css (record 2): the layout has 3 slot records, the model only 2 slots"},
+      {"more outputs than records",
+       [](cfg_version&, OrvDeviceDsp& d, Image&) { d.outputs.push_back(d.outputs[0]); },
+       "output (record 1): the model has 2 outputs, the layout only 1 output records"},
+      {"more slots than records",
+       [](cfg_version&, OrvDeviceDsp& d, Image&) { d.slots.push_back(d.slots[0]); },
+       "css (record 2): the model has 3 slots, the layout only 2 slot records"},
+      {"an input after the records that no single record holds",
+       [](cfg_version&, OrvDeviceDsp& d, Image&) {
+         d.inputs.push_back(d.inputs[1]);
+         d.inputs.back().name = "UHF 9";
+       },
+       "inputs (record 5): the model has 3 inputs, the layout only 2 input records"},
       {"offset arithmetic overflows",
        [](cfg_version& v, OrvDeviceDsp& d, Image&) {
          v.output.nelements = 2;

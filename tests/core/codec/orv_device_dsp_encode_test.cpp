@@ -255,10 +255,12 @@ TEST(EncodeBarcode, TenByteFieldTakesNineCharactersAndEndsWithZero) {
   version.barcode = _cfg_barcode{.start = 64, .nbytes = 10};  // over the second slot record
   version.css.nelements = 1;
   OrvDeviceDsp device = knownModelV5();
+  device.slots.resize(1);  // a model of one slot, as its layout
   device.info.barcode = "ABCDEFGHIJKL";
   const auto image = device.encodeImage(version, europe());
   EXPECT_EQ(std::string(image.begin() + 64, image.begin() + 74), std::string("ABCDEFGHI") + '\0');
   OrvDeviceDsp back = modelV5();
+  back.slots.resize(1);
   back.fromBufferToDevice(image, version, testPlans());
   EXPECT_EQ(back.info.barcode, "ABCDEFGHI ");
 }
@@ -334,6 +336,12 @@ TEST(EncodeErrors, StopTheEncodingNamingTheField) {
       {"too few slots", layoutV3, knownModelV3,
        [](cfg_version& v, OrvDeviceDsp&) { v.css.nelements = 3; },
        "css (record 2): the layout has 3 slot records, the model only 2 slots"},
+      {"more outputs than records", layoutV5, knownModelV5,
+       [](cfg_version&, OrvDeviceDsp& d) { d.outputs.push_back(d.outputs[0]); },
+       "output (record 1): the model has 2 outputs, the layout only 1 output records"},
+      {"more slots than records", layoutV2, knownModelV2,
+       [](cfg_version&, OrvDeviceDsp& d) { d.slots.push_back(d.slots[0]); },
+       "css (record 2): the model has 3 slots, the layout only 2 slot records"},
       {"version-2 slot on a missing input", layoutV2, knownModelV2,
        [](cfg_version&, OrvDeviceDsp& d) { d.slots[0].inNum = 9; },
        "css.inputNbr (record 0): the slot's input 9 is not in the model"},

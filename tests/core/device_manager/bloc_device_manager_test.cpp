@@ -1,6 +1,7 @@
 #include "device_manager/bloc_device_manager.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ namespace {
 
 using namespace device_manager_test;
 using States = std::vector<std::string>;
+using ::testing::HasSubstr;
 using NoticeKind = DeviceManagerNotice::Kind;
 
 const std::string kIdle = "DeviceManagerStateIdle";
@@ -784,6 +786,56 @@ TEST_F(DeviceManagerBlocTest, BrokenDescriptionEndsInAnErrorNamingTheFileAndTheR
   const std::string& reason = states.back().as<DeviceManagerStateError>()->reason;
   EXPECT_NE(reason.find("assets/configs/devs/ixa/4210.json"), std::string::npos) << reason;
   EXPECT_NE(reason.find("outputs[0].slope.max"), std::string::npos) << reason;
+}
+
+// A record the layout has no place for would keep the description's values whatever the device
+// holds, and never reach it: such a description is refused when it is loaded, by both loads.
+TEST_F(DeviceManagerBlocTest, DescriptionWithMoreRecordsThanItsLayoutIsRefusedNamingTheCounts) {
+  struct Case {
+    const char* what;
+    std::function<void(Json&)> change;
+    const char* counts;
+  };
+  const std::vector<Case> cases{
+      {"a third output",
+       [](Json& d) {
+         d["outputs"].push_back(d["outputs"][1]);
+         d["outputs"][2]["id"] = 2;
+         d["outputs"][2]["name"] = "OUT 3";
+       },
+       "output: the model has 3 outputs, the layout only 2 output records"},
+      {"a slot more", [](Json& d) { d["slots"].push_back(d["slots"][0]); },
+       "css: the model has 31 slots, the layout only 30 slot records"},
+      {"a fifth input of the array",
+       [](Json& d) {
+         d["inputs"].push_back(d["inputs"][1]);
+         d["inputs"][5]["id"] = 5;
+         d["inputs"][5]["name"] = "UHF 4";
+       },
+       "inputs: the model has 5 inputs, the layout only 4 input records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder root;
+    std::filesystem::create_directories(root.path() / "assets");
+    std::filesystem::copy(std::filesystem::path(IXA_TEST_ASSET_ROOT) / "assets" / "configs",
+                          root.path() / "assets" / "configs",
+                          std::filesystem::copy_options::recursive);
+    const auto descriptionFile = root.path() / "assets/configs/devs/ixa/4210.json";
+    Json json = Json::parse(std::ifstream(descriptionFile));
+    c.change(json);
+    std::ofstream(descriptionFile) << json.dump();
+    setAssetRoot(root.path());
+    makeBloc(IxaUsbDefaults());
+
+    ASSERT_EQ(run(LoadDevice{4210, {}, {}}), (States{kIdle, kLoading, kError}));
+    const std::string& reason = states.back().as<DeviceManagerStateError>()->reason;
+    EXPECT_THAT(reason, HasSubstr("DSP 42 USB (4210) on the layout versione5"));
+    EXPECT_THAT(reason, HasSubstr(c.counts));
+    ASSERT_EQ(run(LoadDeviceUSB{4210, std::vector<std::uint8_t>(577, 0)}),
+              (States{kIdle, kLoading, kError}));
+    EXPECT_THAT(states.back().as<DeviceManagerStateError>()->reason, HasSubstr(c.counts));
+  }
 }
 
 TEST_F(DeviceManagerBlocTest, NamedFileLoadsWithoutTheChooserAndSaveAsOffersTheGivenFile) {

@@ -33,7 +33,7 @@ struct TrackerTest : ::testing::Test {
   }
 };
 
-TEST_F(TrackerTest, UnknownUntilTheDeviceIsReadAndAfterItIsForgotten) {
+TEST_F(TrackerTest, UnknownUntilTheDeviceIsRead) {
   DeviceContentTracker tracker;
   const WritePreview unknown = preview(tracker, description);
   EXPECT_EQ(unknown.status, WritePreview::Status::Unknown);
@@ -43,11 +43,9 @@ TEST_F(TrackerTest, UnknownUntilTheDeviceIsReadAndAfterItIsForgotten) {
   EXPECT_EQ(WritePreview::writeText(), "Write");
   EXPECT_EQ(WritePreview::cancelText(), "Cancel");
 
+  EXPECT_FALSE(tracker.known());
   tracker.remember(imageOf(description));
   EXPECT_TRUE(tracker.known());
-  tracker.forget();
-  EXPECT_FALSE(tracker.known());
-  EXPECT_EQ(preview(tracker, description).status, WritePreview::Status::Unknown);
 }
 
 TEST_F(TrackerTest, TellsTheChangesAgainstTheLastReadThenTheLastWrite) {
