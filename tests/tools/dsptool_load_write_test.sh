@@ -45,13 +45,16 @@ PY
 }
 
 cd "$work" || exit 1
-for model in 4410 4210; do
-  "$tool" describe $model >"$model.json" 2>/dev/null && "$tool" encode $model "$model.json" -o "$model.bin" >/dev/null 2>&1 ||
+for model in 4410 4210 "48 --flavour dummy"; do
+  # shellcheck disable=SC2086 # the model and its flavour
+  "$tool" describe $model >"${model%% *}.json" 2>/dev/null &&
+    "$tool" encode $model "${model%% *}.json" -o "${model%% *}.bin" >/dev/null 2>&1 ||
     fail "cannot make a configuration of model $model"
 done
 python3 -c "import sys; sys.stdout.buffer.write(b'\xff' * 577)" >blank.bin
 head -c 576 4410.bin >short.bin
 cp 4410.bin long.bin && head -c 9 /dev/zero >>long.bin
+cp 48.bin long48.bin && head -c 9 /dev/zero >>long48.bin  # an NFC model's
 python3 - <<'PY'
 import random
 random.seed(40)
@@ -99,7 +102,7 @@ expect_refusal "plan keeps the image's values" "the planned configuration holds 
 # 3. One rule for the length, reading and writing: a file longer than the image holds the image
 #    at its start; a write sends the image, and is not refused for the file's length.
 expect_success "file-load of a longer file" "$tool" file-load 4410 long.bin
-expect_success "nfc frame of a longer file" "$tool" nfc frame 4410 long.bin --reveal
+expect_success "nfc frame of a longer file" "$tool" nfc frame 48 long48.bin --flavour dummy --reveal
 frame=$(grep -E '^[0-9A-F]{2}( [0-9A-F]{2})+$' <<<"$out")
 [ "$(wc -w <<<"$frame")" -eq $((16 + 577 + 2)) ] || fail "the frame of a longer file holds $(wc -w <<<"$frame") bytes"
 out=$("$tool" usb write 4410 long.bin 2>&1)
@@ -135,7 +138,7 @@ mkdir limited && echo old >limited/map.png
 [ "$(ls -A limited)" = map.png ] || fail "a size limit midway left: $(ls -A limited)"
 
 # 5. Standard output that cannot be written is an error (2 for diff, as for diff(1)).
-for command in "lookup 0" "file-load 4410 4410.bin" "show 4410" "plan 4410 --want DAB" "nfc frame 4410 4410.bin" \
+for command in "lookup 0" "file-load 4410 4410.bin" "show 4410" "plan 4410 --want DAB" "nfc frame 48 48.bin --flavour dummy" \
   "versions" "diff 4410 4410.bin other.bin" "--version" "--help"; do
   status=1
   [ "${command%% *}" = diff ] && status=2

@@ -78,11 +78,12 @@ ParsedOptions parseProgramOptions(const QStringList& arguments) {
             .toStdString();
     return result;
   }
-  // Which of two values was meant cannot be told: an option given twice is refused, as dsptool
-  // refuses it, rather than the last one taken.
+  // Which of two values was meant cannot be told: an option with a value given twice is
+  // refused, as dsptool refuses it, rather than the last one taken.
   const QStringList given = parser.optionNames();
   for (qsizetype i = 0; i < given.size(); ++i) {
-    if (given.indexOf(given[i], i + 1) >= 0) {
+    const bool takesValue = !parser.values(given[i]).isEmpty();
+    if (takesValue && given.indexOf(given[i], i + 1) >= 0) {
       result.exitCode = 2;
       result.message = "option --" + given[i].toStdString() + " is given more than once";
       return result;

@@ -178,7 +178,7 @@ TEST(ImageFieldCheck, NamesTheFieldThatBreaksTheDescription) {
                  slotInUse(i);
                  i[97] = 2;
                }),
-       "css[0].inputNbr (offset 97) holds 2, allowed an input in use (0, 1, 4, 5)"},
+       "css[0].inputNbr (offset 97) holds 2, allowed an input in use (0, 1, 4 or 5)"},
       {"channel index beyond the plan", m44,
        changed(m44,
                [](auto& i) {

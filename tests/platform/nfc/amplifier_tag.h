@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "models/orv_device.h"
+#include "models/orv_device_dsp.h"
 #include "nfc_management/nfc_general_header.h"
+#include "utils/channel_plans.h"
 #include "utils/cfg_versions.h"
 #include "utils/crc16.h"
 #include "utils/global_var.h"
@@ -28,13 +31,13 @@ struct AmplifierTag {
     selectFlavor(*flavorByKey("dummy"));
     const CFG_versions versions = CFG_versions::getFromJsonAsset();
     layout = versions.requireVersion("versione5");
-    image.assign(static_cast<std::size_t>(layout.end + 1), 0);
-    for (std::size_t i = 0; i < image.size(); ++i) {
-      image[i] = static_cast<std::uint8_t>(fill + i * 7);
-    }
-    // What makes it a configuration of model 48 (dsptool refuses to write anything else).
-    if (layout.model) image[static_cast<std::size_t>(*layout.model)] = kModel;
-    image.back() = 0x79;  // the end marker
+    // Model 48's own description encoded: every field within its limits, as a device holds it
+    // (dsptool writes nothing else). `fill` varies the first slot's input channel, so two tags
+    // differ.
+    const auto model = OrvDevice::getFromJsonAsset("assets/configs/devs/" + std::to_string(kModel) + ".json");
+    const Channel_Plans plans = Channel_Plans::getFromJsonAsset();
+    model->slots.at(0).inIndex = fill % 8;
+    image = model->encodeImage(layout, plans.getPlan(0));
     image[static_cast<std::size_t>(layout.relHW)] = kHardware;
     image[static_cast<std::size_t>(layout.relFW)] = kFirmware;
     setPassword(layout.pswUser, userPassword);

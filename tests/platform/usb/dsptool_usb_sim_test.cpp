@@ -312,9 +312,7 @@ TEST_F(DsptoolUsbSimTest, ErrorsAreOneClearLine) {
        "(4410) has no IN endpoint (programmer 0x113A)"},
       {{.productId = kPid},
        "usb write 4410 '" + shortFile + "'",
-       "dsptool: " + shortFile +
-           " holds 300 bytes; model 4410 takes a configuration image of 577 "
-           "bytes"},
+       "dsptool: " + shortFile + " holds 300 bytes, the layout versione5 needs 577"},
       {{.productId = kPid},
        "usb read 4410 -o '" + file + "' --password 70000",
        "dsptool: --password is out of range (0..65535)"},
